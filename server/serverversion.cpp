@@ -1,0 +1,1 @@
+// The local server's sources live in this folder; see server/README.md.

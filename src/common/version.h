@@ -1,0 +1,5 @@
+#pragma once
+
+namespace ormsvale {
+inline constexpr const char *kVersionText = "0.1";
+}
