@@ -89,16 +89,6 @@ QDateTime FromTDateTime(TDateTime value)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
 }
 
-TDate TodayTDate()
-{
-    return ToTDateTime(QDate::currentDate());
-}
-
-TDateTime NowTDateTime()
-{
-    return ToTDateTime(QDateTime::currentDateTime());
-}
-
 QString CaptionEscape(const QString &text)
 {
     QString result = text;

@@ -26,12 +26,11 @@ QString FormatShortTime(const QTime &time);
 // Month names follow the device's locale (the default QLocale).
 QString ShortMonthName(int month);
 
-// Conversions between the day-count representation and Qt's types.
+// Conversions between the day-count representation and Qt's types (Today() and Now() are in
+// uCommon.h).
 TDateTime ToTDateTime(const QDateTime &moment);
 TDateTime ToTDateTime(const QDate &date, const QTime &time = QTime(0, 0));
 QDateTime FromTDateTime(TDateTime value);
-TDate TodayTDate();
-TDateTime NowTDateTime();
 
 // --- Text helpers ---------------------------------------------------------------------------
 
