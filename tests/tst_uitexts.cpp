@@ -4,15 +4,16 @@
 // the number in a table (src/common/uitextref.h). This test finds both forms in src/ and
 // server/ and fails when a number is missing from a table; docs/uitexts.md says how to add it.
 
+#include "common/uCommon.h"
+#include "common/uLanguage.h"
 #include "testsupport.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -71,8 +72,8 @@ TextTable readTable(const QString &relative, QString *error)
     return table;
 }
 
-// The texts a language file's first line gives, read as strictly as the client reads it:
-// members "1" to "n" without a gap, each a string; carriage returns are not allowed at all.
+// The texts of a language file as the client reads them: ParseLanguage on the first line.
+// The file itself is that one line and a line feed, without carriage returns.
 TextTable readLanguageFile(const QString &relative, QString *error)
 {
     QFile file(testsupport::sourcePath(relative));
@@ -81,23 +82,18 @@ TextTable readLanguageFile(const QString &relative, QString *error)
         return {};
     }
     const QByteArray content = file.readAll();
-    const QByteArray firstLine = content.left(content.indexOf('\n'));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(firstLine, &parseError);
-    if (!doc.isObject() || content.contains('\r') || content.count('\n') != 1) {
-        *error = relative + ": first line is not a JSON object alone: " + parseError.errorString();
+    if (content.contains('\r') || content.count('\n') != 1 || !content.endsWith('\n')) {
+        *error = relative + ": not a single line ending in a line feed";
         return {};
     }
-    const QJsonObject members = doc.object();
-    TextTable texts;
-    for (int n = 1; n <= members.size(); ++n) {
-        const QJsonValue value = members.value(QString::number(n));
-        if (!value.isString()) {
-            *error = QStringLiteral("%1: member %2 missing or not a string").arg(relative).arg(n);
-            return {};
-        }
-        texts.insert(n, value.toString());
+    uitexts.clear();
+    if (!ParseLanguage(QString::fromUtf8(content.chopped(1)), false)) {
+        *error = relative + ": the client does not parse it";
+        return {};
     }
+    TextTable texts;
+    for (int n = 1; n < uitexts.size(); ++n)
+        texts.insert(n, uitexts[n]);
     return texts;
 }
 
@@ -149,10 +145,15 @@ class TstUiTexts : public QObject {
     Q_OBJECT
 
     QMap<QString, TextTable> tables;
+    QTemporaryDir scratch; // the client's data folder and log while parsing
 
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(scratch.isValid());
+        datadir = scratch.path() + u'/';
+        logfile = scratch.filePath(QStringLiteral("test.log"));
         for (const QString &language : kTables) {
             QString error;
             tables.insert(language, readTable(tablePath(language), &error));
