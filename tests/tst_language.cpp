@@ -56,6 +56,7 @@ private slots:
     void getLanSendsRequestLines();
     void oversizedDownloadIsRefused();
     void showNumbersWithShippedTable();
+    void staleDefaultIsReplaced();
     void noTableAtAllFails();
 
 private:
@@ -223,8 +224,7 @@ void TstLanguage::loadLanguageFallbackChain()
     QCOMPARE(requested, expectedRequests);
     QCOMPARE(lan(1), expectedText1 == "DEF" ? shippedText(1) : expectedText1);
     QCOMPARE(readText(cacheFile), cacheAfter.isEmpty() ? QString() : table(cacheAfter));
-    if (expectedText1 == "DEF")
-        QCOMPARE(readText(datadir + "lan_DEF.txt"), readText(testsupport::sourcePath("data/lan_DEF.txt")));
+    QCOMPARE(readText(datadir + "lan_DEF.txt"), readText(testsupport::sourcePath("data/lan_DEF.txt")));
     // Every download that did not give a table says so in the log.
     const bool anyFailed = std::any_of(requested.begin(), requested.end(), [&](const QString &asked) {
         return replies.value(asked).toString() != table(asked);
@@ -259,6 +259,14 @@ void TstLanguage::showNumbersWithShippedTable()
 {
     QVERIFY(LoadLanguage("EN", false, true));
     QCOMPARE(lan(12), "12-" + shippedText(12));
+}
+
+void TstLanguage::staleDefaultIsReplaced()
+{
+    writeText(datadir + "lan_DEF.txt", table("stale"));
+    QVERIFY(LoadLanguage("EN", false, false));
+    QCOMPARE(lan(1), shippedText(1));
+    QCOMPARE(readText(datadir + "lan_DEF.txt"), readText(testsupport::sourcePath("data/lan_DEF.txt")));
 }
 
 void TstLanguage::noTableAtAllFails()

@@ -169,6 +169,7 @@ bool EnsureDefaultLanguageFile()
 
 bool LoadLanguage(const QString &code, bool force, bool showNumbers)
 {
+    EnsureDefaultLanguageFile();
     const QString fileCode = LanguageFileCode(code);
     QString path = languageFilePath(fileCode);
     const bool cached = QFileInfo::exists(path);
@@ -183,8 +184,6 @@ bool LoadLanguage(const QString &code, bool force, bool showNumbers)
     }
     if (!QFileInfo::exists(path))
         path = defaultFilePath();
-    if (path == defaultFilePath())
-        EnsureDefaultLanguageFile();
 
     QString firstLine;
     if (!readFirstLine(path, firstLine)) {

@@ -39,7 +39,8 @@ void SetLanguagePoster(LanguagePoster poster);
 QString LanguageFileCode(const QString &code);
 
 // Writes the shipped default table to the data folder as "lan_DEF.txt" when it is missing or
-// differs from the shipped one; false when it could not be written.
+// differs from the shipped one (LoadLanguage does this first); false when it could not be
+// written.
 bool EnsureDefaultLanguageFile();
 
 // Upper bound of a language file; a larger download is refused.
