@@ -47,7 +47,8 @@ QString firstLineOf(QString text)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const qsizetype end = text.indexOf(lineEnd);
     return end < 0 ? text : text.left(end);
 }
 

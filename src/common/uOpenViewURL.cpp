@@ -39,9 +39,10 @@ QUrl mailUrl(const QString &afterScheme)
 QUrl phoneUrl(const QString &afterScheme)
 {
     static const QRegularExpression notDialable(QStringLiteral("[^+0-9]"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
     QString number = afterScheme;
     number.remove(notDialable);
-    if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    if (!number.contains(digit))
         return {};
     return QUrl(QStringLiteral("tel:") + number);
 }
