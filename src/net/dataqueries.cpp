@@ -1,0 +1,235 @@
+#include "net/dataqueries.h"
+
+#include "common/texthelpers.h"
+#include "common/uLanguage.h"
+#include "net/numberformat.h"
+#include "net/receivers.h"
+#include "net/requestglobals.h"
+#include "net/wire.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace dataqueries {
+namespace {
+
+QueryTransport &transport()
+{
+    static QueryTransport instance;
+    return instance;
+}
+
+QString num(long long value) { return QString::number(value); }
+
+// Box pairs in the order the server reads them.
+void addBox(wire::OrderedJson &o, const TQueryBox &box, int decimals)
+{
+    o.add("minlat", numberformat::FormatNumberN(box.minlat, 10, decimals))
+        .add("maxlat", numberformat::FormatNumberN(box.maxlat, 10, decimals))
+        .add("minlong", numberformat::FormatNumberN(box.minlong, 10, decimals))
+        .add("maxlong", numberformat::FormatNumberN(box.maxlong, 10, decimals));
+}
+
+TQueryBox searchBox(double radiusFactor)
+{
+    return BoxAround(searchfor.lat, searchfor.long_, HalfSizeForRadius(searchfor.radius) * radiusFactor);
+}
+
+QString dayText(TDateTime daycount) { return FromTDateTime(daycount).date().toString(QStringLiteral("dd.MM.yyyy")); }
+
+// A member read as a whole number: JSON numbers and numeric texts; 0 otherwise.
+int intMember(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isDouble())
+        return static_cast<int>(v.toDouble());
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString textMember(const QJsonObject &o, const QString &key)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// Parses a category reply into `list`; an element that is not an object ends the list there.
+template <typename Cat>
+void parseCategories(const QString &s, QList<Cat> &list, const char *what,
+                     const std::function<QString(const QJsonObject &, int lanId)> &titleOf)
+{
+    if (s.isEmpty() || s == QLatin1String("0"))
+        return;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(s.toUtf8(), &error);
+    if (!doc.isArray()) {
+        Log(QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                          error.error == QJsonParseError::NoError ? QStringLiteral("not a list")
+                                                                                 : error.errorString()));
+        return;
+    }
+    const QJsonArray array = doc.array();
+    QList<Cat> parsed;
+    parsed.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (!element.isObject()) {
+            Log(QStringLiteral("%1: entry %2 is not an object").arg(QLatin1String(what)).arg(parsed.size()));
+            break;
+        }
+        const QJsonObject o = element.toObject();
+        Cat cat;
+        cat.id = intMember(o, QStringLiteral("id"));
+        cat.lan_id = intMember(o, QStringLiteral("lan_id"));
+        cat.title = titleOf(o, cat.lan_id);
+        parsed.append(cat);
+    }
+    list = parsed;
+}
+
+bool pageIs(const char *code) { return currentpage == QLatin1String(code); }
+
+// Hands the record of `kind` to `receive` when it is changed and `ready` holds.
+void offer(Tdbkind kind, bool ready, const std::function<void(const QString &)> &receive)
+{
+    Tdbrec &rec = dbrecs[kind];
+    if (!ready || !rec.changed.load(std::memory_order_acquire))
+        return;
+    rec.changed.store(false, std::memory_order_release);
+    receive(rec.json.get());
+}
+
+void toScreen(Tdbkind kind, const char *page, Receiver receiver)
+{
+    offer(kind, pageIs(page), [receiver](const QString &json) { receivers::Call(receiver, json); });
+}
+
+} // namespace
+
+TQueryBox BoxAround(double lat, double long_, double d)
+{
+    const double e = std::fabs(d / std::cos(lat));
+    return {lat - d, lat + d, long_ - e, long_ + e};
+}
+
+double HalfSizeForRadius(double metres) { return 0.000157 * metres / 1000.0; }
+
+QString BuildQuery(int sqlnr)
+{
+    wire::OrderedJson o;
+    o.add("z", num(sqlnr));
+    const QString lan = profile.language;
+    const QString dbId = num(profile.db_id);
+    switch (sqlnr) {
+    case 7:
+        addBox(o, searchBox(agendarange), 6);
+        o.add("lan", lan).add("adate", dayText(agendadate)).add("user_id", dbId);
+        break;
+    case 9:
+        addBox(o, searchBox(agendarange), 6);
+        o.add("amonth", num(agendamonth)).add("ayear", num(agendayear)).add("user_id", dbId);
+        break;
+    case 10:
+        o.add("cat_id", num(subcatparent));
+        break;
+    case 11:
+        addBox(o, searchBox(1), 6);
+        o.add("user_id", dbId);
+        break;
+    case 12:
+        addBox(o, BoxAround(aroundlat, aroundlong, 0.000000157 * aroundradius), 7);
+        o.add("lan", lan).add("my_id", dbId);
+        break;
+    case 13:
+        o.add("asubcat_id", num(searchfor.subcategorie_id));
+        addBox(o, searchBox(1), 7);
+        o.add("lan", lan)
+            .add("keyword_id", searchfor.search_by_keyword ? num(searchfor.keyword_id) : QStringLiteral("0"))
+            .add("my_id", dbId);
+        break;
+    case 14:
+        o.add("my_id", dbId);
+        break;
+    case 15:
+        o.add("user_id", dbId);
+        break;
+    case 16:
+        addBox(o, searchBox(1), 7);
+        o.add("lan", lan);
+        break;
+    default:
+        // 6, 8 and unknown numbers carry "z" alone.
+        break;
+    }
+    return o.toString();
+}
+
+void SetQueryTransport(QueryTransport t) { transport() = std::move(t); }
+
+void getSQL(int sqlnr, Tdbkind dbkind)
+{
+    const QString query = BuildQuery(sqlnr);
+    if (transport())
+        transport()(dbkind, query);
+    else
+        Log(QStringLiteral("query %1 not sent: no connection module").arg(sqlnr));
+}
+
+void LoadMainCats() { getSQL(8, dbMainCat); }
+
+void LoadSubCats(int cat)
+{
+    subcatparent = cat;
+    getSQL(10, dbSubCat);
+}
+
+void ParseMainCats(const QString &s)
+{
+    parseCategories<tMainCat>(s, maincats, "ParseMainCats", [](const QJsonObject &, int lanId) {
+        // Category names come from the UI texts; "&" would read as a mnemonic on buttons.
+        return CaptionEscape(lan(lanId));
+    });
+}
+
+void ParseSubCats(const QString &s)
+{
+    parseCategories<tSubCat>(s, subcats, "ParseSubCats", [](const QJsonObject &o, int lanId) {
+        return lanId > 0 ? lan(lanId) : textMember(o, QStringLiteral("title"));
+    });
+}
+
+void DispatchDataRecords()
+{
+    toScreen(dbLastLogins, "M6", Receiver::M6_ShowList);
+    toScreen(dbAgenda, "K", Receiver::K_ParseAgenda);
+    offer(dbMainCat, true, ParseMainCats);
+    toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents);
+
+    static const struct {
+        const char *page;
+        Receiver receiver;
+    } subCatPages[] = {{"B1", Receiver::B1_ParseAndShow},
+                       {"Q9", Receiver::Q9_FillSubCatCombo},
+                       {"F", Receiver::F_FillSubCatCombo},
+                       {"A7B1", Receiver::A7B1_VulCatCombo}};
+    for (const auto &target : subCatPages) {
+        offer(dbSubCat, pageIs(target.page), [&target](const QString &json) {
+            ParseSubCats(json);
+            receivers::Call(target.receiver, json);
+        });
+    }
+
+    toScreen(dbToday, "A4", Receiver::A4_ParseData);
+    toScreen(dbAroundHere, "B1B", Receiver::B1B_ParseData2);
+    toScreen(dbitemsll, "B1B", Receiver::B1B_ParseData2);
+    toScreen(dbMyCouleurLocales, "L2", Receiver::L2_ParseAndShowData);
+    toScreen(dbMySmallItems, "A7B", Receiver::A7B_ParseAndShow);
+    toScreen(dbCouleurLocales, "L", Receiver::L_ParseAndShowData);
+}
+
+} // namespace dataqueries
