@@ -60,6 +60,7 @@ QList<Tac> aclist;
 
 bool eerstestart = true;
 int hightip = 0;
+bool showrandomads = false;
 int hightipseen = 0;
 QString bezocht;
 bool morecaptions = false;
@@ -186,6 +187,7 @@ void SetDefaults()
     aclist.clear();
     eerstestart = true;
     hightip = 0;
+    showrandomads = false;
     hightipseen = 0;
     bezocht.clear();
     morecaptions = false;

@@ -602,6 +602,7 @@ extern QList<Tac> aclist;
 // Kept in the settings file for the shell and the home screen.
 extern bool eerstestart;        // first start ever: true until the shell clears it
 extern int hightip;             // newest tip number known
+extern bool showrandomads;      // the home screen shows random ads (startup reply)
 extern int hightipseen;         // newest tip number the user has seen
 extern QString bezocht;         // trail of visited page codes, "*code*" each
 extern bool morecaptions;       // diagnostic captions under the top-bar icons

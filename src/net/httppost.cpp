@@ -1,0 +1,126 @@
+#include "net/httppost.h"
+
+#include <curl/curl.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <mutex>
+
+namespace httppost {
+
+namespace {
+QMutex g_caMutex;
+QString g_caFile;
+
+struct Sink {
+    QByteArray body;
+    qint64 max = kMaxBodyBytes;
+    bool tooLarge = false;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const size_t n = size * count;
+    if (sink->body.size() + qint64(n) > sink->max) {
+        sink->tooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    sink->body.append(data, qsizetype(n));
+    return n;
+}
+
+void initOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long seconds(int ms)
+{
+    return std::max(1L, long((ms + 999) / 1000));
+}
+} // namespace
+
+void setCaFile(const QString &path)
+{
+    QMutexLocker lock(&g_caMutex);
+    g_caFile = path;
+}
+
+QString caFile()
+{
+    QMutexLocker lock(&g_caMutex);
+    return g_caFile;
+}
+
+Result post(const QString &url, const QByteArray &body, const Options &options)
+{
+    initOnce();
+    Result result;
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("no HTTP handle");
+        return result;
+    }
+    Sink sink;
+    sink.max = options.maxBodyBytes;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray ca = caFile().toLocal8Bit();
+
+    curl_slist *headers = nullptr;
+    headers = curl_slist_append(headers, QByteArray("Content-Type: " + options.contentType).constData());
+    headers = curl_slist_append(headers, "Expect:"); // no 100-continue round trip
+    if (options.connectionClose)
+        headers = curl_slist_append(headers, "Connection: close");
+
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves TLS once the exchange started on it.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, url.startsWith(QLatin1String("https:")) ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(options.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds(options.readTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // safe in threads
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
+    if (options.ipv6Only)
+        curl_easy_setopt(curl, CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V6);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    long requestSize = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestSize);
+    result.bodySent = requestSize > 0;
+
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = QStringLiteral("reply larger than %1 bytes").arg(options.maxBodyBytes);
+    } else if (code != CURLE_OK) {
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    } else if (result.status < 200 || result.status > 299) {
+        result.error = QStringLiteral("HTTP status %1").arg(result.status);
+    } else {
+        result.ok = true;
+        result.body = std::move(sink.body);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+} // namespace httppost

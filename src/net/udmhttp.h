@@ -1,0 +1,144 @@
+#pragma once
+
+// All traffic with the Ormsvale server: the queued UDP lookup (channel 1), the numbered-request
+// channel (channel 2), framed TCP exchanges and HTTP(S) form posts to the relay script, with
+// the relay as fallback of both UDP channels. Callers hand in lines "name=value" or ready
+// texts and get texts back; nothing here knows what a request means.
+//
+// Threads: the object lives on the UI thread. Background tasks run in their own threads with
+// their own sockets and a copy of `comm` taken when they start; they store a reply first and
+// raise its marker after it (release), then wake the UI thread through markerRaised().
+
+#include "common/uCommon.h"
+
+#include <QJsonArray>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+// The relay script on the server.
+inline constexpr const char *kRelayPath = "/inc/aj_upload_data.php";
+inline constexpr qint64 kMaxHttpBodyBytes = 16 * 1024 * 1024;
+
+// "[" + s + "]".
+QString bracketed(const QString &s);
+
+// Address of a path on the Ormsvale server's web side. Plain HTTP writes the host bracketed
+// unless `comm.ipv` is 4; an IPv6 literal is bracketed always (a URL needs it). The
+// development port (--http-port) is applied.
+QString ServerHttpUrl(const tComm &c, const QString &path, bool https);
+// The relay address: https when `only_https` is 1, else plain http.
+QString RelayUrl(const tComm &c);
+
+// Development options: "--server HOST" replaces the built-in service host, "--http-port N"
+// makes every HTTP(S) address of the Ormsvale server use port N. Returns false with a message
+// for a malformed option; unknown arguments are left to others.
+bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error = nullptr);
+// The host given with --server, empty when the program was started without it.
+QString DevelopmentServer();
+int HttpPortOverride(); // 0 when none
+void SetHttpPortOverride(int port);
+
+// Platform name sent in the startup request.
+QString PlatformName();
+
+class Tdmhttp : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdmhttp(QObject *parent = nullptr);
+    ~Tdmhttp() override; // waits for the tasks still running
+
+    // ---- channel 1 and the entry used by screens -------------------------------------
+    int NewGetData(TCommKind CommKind, bool encrypted, int whoasked, const QStringList &parms);
+    QString doUDP(const QStringList &paramlist, int whoasked);
+    // ---- channel 2 (called from the numbered-request task) ---------------------------
+    QString doUDP2(const QString &s);
+    // ---- relays -----------------------------------------------------------------------
+    QString doHttpUDP(const QString &parms);
+    QString doHttpUDP2(const QString &parms);
+    // ---- HTTP posts --------------------------------------------------------------------
+    QString doHttp(QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes);
+    QString doHttp(const QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes);
+    void doHttpTask(const QStringList &s, int whoasked);
+    // ---- TCP ---------------------------------------------------------------------------
+    QString GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj);
+    QString GetdataTCPTask(Tdbkind dbkind, const QString &parms);
+    // ---- sockets -----------------------------------------------------------------------
+    void setupudp();
+    void setupudp2();
+    // ---- startup exchange --------------------------------------------------------------
+    QString getStartuptcp();
+    int ParseStartupTCP(const QString &s);
+    // The startup request as sent (masked only in the log).
+    static QString StartupRequest();
+
+    // Consecutive empty UDP replies per channel; above 1 the channel uses the relay.
+    std::atomic<int> voortaanhttp{0};
+    std::atomic<int> voortaanhttp2{0};
+    // Status bits; kUdpFailed while the last UDP exchange failed.
+    std::atomic<int> localerror{0};
+    static constexpr int kUdpFailed = 2;
+
+    bool udpTaskRunning() const { return m_udpproc.load(std::memory_order_acquire); }
+    bool httpTaskRunning() const { return m_httpproc.load(std::memory_order_acquire); }
+    int runningTasks() const;
+    // Blocks until every task has ended or the time is up; true when none is left.
+    bool waitForTasks(int timeoutMs);
+    qint64 lastUdpMs() const { return m_lastUdp.load(); }
+    qint64 lastUdp2Ms() const { return m_lastUdp2.load(); }
+
+    // Receive time-outs of the two channels (set by setupudp/setupudp2).
+    struct UdpChannel {
+        bool ready = false;
+        QString host;
+        quint16 port = 0;
+        int ipv = 0;
+        int timeoutMs = 2000;
+        int bufferBytes = 16384;
+    };
+    UdpChannel channel(int which) const;
+
+signals:
+    // Busy indicator: +1 when a background exchange starts, -1 when it ends (UI thread).
+    void activity(int delta);
+    // A background task raised a marker (reply stored); the UI thread wakes for its idle pass.
+    void markerRaised();
+
+private:
+    struct UdpOutcome {
+        QString reply;
+        bool failed = false;
+        QString error;
+    };
+
+    tComm commForThisThread();
+    void publishComm(const tComm &c);
+    UdpChannel setupChannel(int which, quint16 port4, quint16 port6, int timeoutMs, const char *label);
+    void startTask(std::function<void()> work, std::function<void()> done);
+    void finishTask(QThread *thread, const std::function<void()> &done);
+    void wakeUi();
+
+    void runUdpTask(const QString &text, int whoasked, const tComm &c, const UdpChannel &ch);
+    QString relay1(const tComm &c, const QString &joined);
+    QString relay2(const tComm &c, const QString &scrambled);
+    static UdpOutcome udpExchange(const UdpChannel &ch, const QByteArray &datagram,
+                                  const std::function<bool(const QByteArray &)> &accept);
+    QString tcpAttempts(const tComm &c, const QString &parms, int attempts, bool taskStyle, QString *error);
+
+    mutable QMutex m_mutex; // guards m_comm, m_channels, m_tasks
+    tComm m_comm;
+    UdpChannel m_channels[2];
+    QSet<QThread *> m_tasks;
+
+    std::atomic<bool> m_udpproc{false};
+    std::atomic<bool> m_httpproc{false};
+    std::atomic<qint64> m_lastUdp{0};
+    std::atomic<qint64> m_lastUdp2{0};
+};
