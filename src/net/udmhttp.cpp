@@ -1,5 +1,7 @@
 #include "net/udmhttp.h"
 
+#include "net/dataqueries.h"
+
 #include "net/httppost.h"
 #include "net/tcpexchange.h"
 #include "net/wire.h"
@@ -567,6 +569,20 @@ QString Tdmhttp::doUDP2(const QString &s)
     udp2busy.store(false, std::memory_order_release);
     return reply;
 }
+
+void Tdmhttp::startRequestTask(const QString &s, std::function<void()> done)
+{
+    startTask(
+        [this, s] {
+            const QString answer = doUDP2(s);
+            udp2reply = answer.isEmpty() ? QString() : wire::unwrapReply(answer.toLatin1());
+            idle.have_udp2.store(true, std::memory_order_release);
+            wakeUi();
+        },
+        std::move(done));
+}
+
+void Tdmhttp::getSQL(int sqlnr, Tdbkind dbkind) { GetdataTCPTask(dbkind, dataqueries::BuildQuery(sqlnr)); }
 
 // ---- HTTP posts --------------------------------------------------------------------------
 

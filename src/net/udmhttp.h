@@ -60,6 +60,12 @@ public:
     QString doUDP(const QStringList &paramlist, int whoasked);
     // ---- channel 2 (called from the numbered-request task) ---------------------------
     QString doUDP2(const QString &s);
+    // The numbered-request task: exchanges one scrambled request in the background, stores
+    // the decoded reply (empty when none) in udp2reply, raises idle.have_udp2, and calls
+    // `done` on the user-interface thread when the task has ended.
+    void startRequestTask(const QString &s, std::function<void()> done);
+    // Builds data query `sqlnr` and starts its TCP task; the reply lands in dbrecs[dbkind].
+    void getSQL(int sqlnr, Tdbkind dbkind);
     // ---- relays -----------------------------------------------------------------------
     QString doHttpUDP(const QString &parms);
     QString doHttpUDP2(const QString &parms);
