@@ -1,4 +1,5 @@
 #include "fakepeers.h"
+#include "common/uLanguage.h"
 #include "net/httppost.h"
 #include "net/udmhttp.h"
 #include "net/wire.h"
@@ -494,6 +495,35 @@ private slots:
         if (!stored)
             QCOMPARE(lasterror.get(), QString("Error TCP: empty response"));
         QCOMPARE(activity.size(), 2);
+    }
+
+    // Language files are downloaded over the relay in the caller's thread.
+    void languageDownload_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("language file") << QByteArray("{\"1\":\"Zoeken\",\"2\":\"Terug\"}\n") << true;
+        QTest::newRow("error page") << QByteArray("<html>Internal error</html>") << false;
+        QTest::newRow("over 2 MiB") << "{\"1\":\"" + QByteArray(kMaxLanguageFileBytes, 'x') + "\"}" << false;
+    }
+    void languageDownload()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        HttpPeer server(kV4, [body](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{200, body}; });
+        pointAt("127.0.0.1", 4);
+        SetHttpPortOverride(server.port());
+        datadir = m_dir.path() + QLatin1Char('/');
+        QFile::remove(datadir + "lan_NL.txt");
+        Tdmhttp dm;
+        QCOMPARE(get_lan("NL"), ok);
+        QCOMPARE(QFile::exists(datadir + "lan_NL.txt"), ok);
+        const QStringList sent = wire::formLines(server.received().value(0));
+        QCOMPARE(sent.mid(0, 4), (QStringList{"z=getlan", "lan=NL", "base=230000", "client=app"}));
+        if (ok) {
+            QVERIFY(LoadLanguage("NL", false, false));
+            QCOMPARE(lan(2), QString("Terug"));
+        }
     }
 };
 

@@ -1,7 +1,7 @@
 #include "net/udmhttp.h"
 
+#include "common/uLanguage.h"
 #include "net/dataqueries.h"
-
 #include "net/httppost.h"
 #include "net/tcpexchange.h"
 #include "net/wire.h"
@@ -225,10 +225,13 @@ Tdmhttp::Tdmhttp(QObject *parent) : QObject(parent)
 {
     httpbusy.store(false, std::memory_order_release);
     publishComm(comm);
+    // Language files come over the relay, in the caller's thread, capped at their own size.
+    SetLanguagePoster([this](const QStringList &lines) { return doHttp(lines, kMaxLanguageFileBytes); });
 }
 
 Tdmhttp::~Tdmhttp()
 {
+    SetLanguagePoster(nullptr);
     QSet<QThread *> tasks;
     {
         QMutexLocker lock(&m_mutex);
