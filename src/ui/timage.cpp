@@ -1,0 +1,63 @@
+#include "ui/timage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    setHitTest(false);
+}
+
+void TImage::setWrapMode(WrapMode mode)
+{
+    m_wrap = mode;
+    update();
+}
+
+void TImage::setBitmap(const QImage &bitmap, QSize sourceSize)
+{
+    m_bitmap = bitmap;
+    m_sourceSize = sourceSize.isEmpty() ? bitmap.size() : sourceSize;
+    update();
+    emit bitmapChanged();
+}
+
+void TImage::clearBitmap()
+{
+    setBitmap(QImage());
+}
+
+void TImage::setHitTest(bool on)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (m_bitmap.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QRectF target(rect());
+    if (m_wrap == WrapMode::Fit) {
+        QSizeF fitted = QSizeF(m_bitmap.size()).scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(0, 0), fitted);
+        target.moveCenter(QRectF(rect()).center());
+    }
+    p.drawImage(target, m_bitmap);
+}
+
+void TImage::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool tap = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_pressed = false;
+    e->accept();
+    if (tap)
+        emit tapped();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A picture control: shows a bitmap stretched over its whole area or fitted inside it. It
+// remembers the size of the picture as it was before it was decoded at display size, so that
+// layouts can keep the picture's proportions.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    enum class WrapMode { Stretch, Fit };
+
+    explicit TImage(QWidget *parent = nullptr);
+
+    void setWrapMode(WrapMode mode);
+    WrapMode wrapMode() const { return m_wrap; }
+
+    // `sourceSize` is the picture's own size; an empty one means the size of `bitmap`.
+    void setBitmap(const QImage &bitmap, QSize sourceSize = QSize());
+    void clearBitmap();
+    const QImage &bitmap() const { return m_bitmap; }
+    bool isEmpty() const { return m_bitmap.isNull(); }
+    QSize bitmapSize() const { return m_sourceSize; }
+
+    // The file the bitmap came from, empty when none (viewer screens read it on a tap).
+    void setFileName(const QString &name) { m_fileName = name; }
+    QString fileName() const { return m_fileName; }
+
+    // Touches pass through to the control underneath unless the picture is made touchable.
+    void setHitTest(bool on);
+
+signals:
+    void bitmapChanged();
+    void tapped();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QImage m_bitmap;
+    QSize m_sourceSize;
+    QString m_fileName;
+    WrapMode m_wrap = WrapMode::Stretch;
+    bool m_pressed = false;
+};
