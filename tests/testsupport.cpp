@@ -1,8 +1,193 @@
 #include "testsupport.h"
 
+#include "ormsvaleserver.h"
+#include "serveroptions.h"
+
+#include "net/wire.h"
+
+#include <QDeadlineTimer>
+#include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
 namespace testsupport {
+
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative;
 }
+
+namespace {
+
+QStringList serverArguments(const QStringList &args, const QString &dataDir)
+{
+    QStringList all{QStringLiteral("ormsvale-server"), QStringLiteral("--data"), dataDir};
+    if (!args.contains(QStringLiteral("--lan-dir")))
+        all << QStringLiteral("--lan-dir") << sourcePath(QStringLiteral("data"));
+    return all + args;
 }
+
+} // namespace
+
+bool parseReadyLine(const QString &line, ServerPorts &ports)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^ormsvale-server ready tcp=(\\d+) tcp6=(\\d+) udp1=(\\d+) udp2=(\\d+) http=(\\d+) https=(\\d+)\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(line);
+    if (!m.hasMatch())
+        return false;
+    ports.tcp = quint16(m.captured(1).toUInt());
+    ports.tcp6 = quint16(m.captured(2).toUInt());
+    ports.udp1 = quint16(m.captured(3).toUInt());
+    ports.udp2 = quint16(m.captured(4).toUInt());
+    ports.http = quint16(m.captured(5).toUInt());
+    ports.https = quint16(m.captured(6).toUInt());
+    return true;
+}
+
+LocalServer::LocalServer(const QStringList &args) : m_args(args) {}
+
+LocalServer::~LocalServer() { stop(); }
+
+bool LocalServer::start()
+{
+    ormsvale::server::ServerOptions options;
+    if (!m_dataDir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!ormsvale::server::parseServerOptions(serverArguments(m_args, m_dataDir.path()), options, m_error))
+        return false;
+    m_thread.start();
+    bool ok = false;
+    auto *anchor = new QObject;
+    anchor->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        anchor,
+        [&] {
+            m_server = new ormsvale::server::OrmsvaleServer(options);
+            ok = m_server->start(m_error);
+            m_ports = m_server->ports();
+        },
+        Qt::BlockingQueuedConnection);
+    anchor->deleteLater();
+    if (!ok)
+        stop();
+    return ok;
+}
+
+void LocalServer::stop()
+{
+    if (!m_thread.isRunning())
+        return;
+    auto *anchor = new QObject;
+    anchor->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        anchor,
+        [this, anchor] {
+            delete m_server;
+            m_server = nullptr;
+            anchor->deleteLater();
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+LocalServerProcess::LocalServerProcess(const QStringList &args) : m_args(args) {}
+
+LocalServerProcess::~LocalServerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+}
+
+bool LocalServerProcess::start()
+{
+    QStringList args = serverArguments(m_args, m_dataDir.path());
+    args.removeFirst();
+    m_process.setProgram(QStringLiteral(ORMSVALE_BINARY_DIR "/server/ormsvale-server"));
+    m_process.setArguments(args);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(5000)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired()) {
+        if (m_process.canReadLine() || m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+            while (m_process.canReadLine()) {
+                if (parseReadyLine(QString::fromUtf8(m_process.readLine()).trimmed(), m_ports))
+                    return true;
+            }
+        }
+        if (m_process.state() == QProcess::NotRunning)
+            break;
+    }
+    m_error = QStringLiteral("no ready line: ") + QString::fromUtf8(m_process.readAllStandardError());
+    return false;
+}
+
+QByteArray tcpExchange(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(bytes);
+    socket.waitForBytesWritten(timeoutMs);
+    QByteArray received;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            received += socket.readAll();
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            received += socket.readAll();
+            break;
+        }
+    }
+    return received;
+}
+
+QByteArray udpExchange(const QHostAddress &host, quint16 port, const QByteArray &datagram, int timeoutMs)
+{
+    QUdpSocket socket;
+    socket.connectToHost(host, port);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(datagram);
+    if (!socket.waitForReadyRead(timeoutMs))
+        return {};
+    return socket.receiveDatagram().data();
+}
+
+HttpReply httpRaw(const QHostAddress &host, quint16 port, const QByteArray &request, int timeoutMs)
+{
+    const QByteArray answer = tcpExchange(host, port, request, timeoutMs);
+    HttpReply reply;
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.") || headEnd < 0)
+        return reply;
+    reply.status = answer.mid(9, 3).toInt();
+    reply.body = answer.mid(headEnd + 4);
+    return reply;
+}
+
+HttpReply relayPost(const QHostAddress &host, quint16 port, const QStringList &lines, int timeoutMs)
+{
+    const QByteArray body = wire::formBody(lines);
+    const QByteArray request = "POST /inc/aj_upload_data.php HTTP/1.1\r\nHost: localhost\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                               "Content-Length: " +
+                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return httpRaw(host, port, request, timeoutMs);
+}
+
+} // namespace testsupport

@@ -1,8 +1,88 @@
 #pragma once
 
+#include "servercontext.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+namespace ormsvale::server {
+class OrmsvaleServer;
+}
 
 namespace testsupport {
 // Folder with the project's sources, for fixtures under data/ and tests/fixtures/.
 QString sourcePath(const QString &relative);
-}
+
+using ServerPorts = ormsvale::server::ServerPorts;
+
+// Reads "ormsvale-server ready tcp=.. tcp6=.. udp1=.. udp2=.. http=.. https=..".
+bool parseReadyLine(const QString &line, ServerPorts &ports);
+
+// The local server inside the test program, on a thread of its own (so a test may block its
+// own thread on an exchange), on free loopback ports with a fresh temporary data folder and the
+// project's language files (data/). args are further ormsvale-server options, e.g.
+// {"--drop-udp"} or {"--slow-ms", "300"}.
+class LocalServer {
+public:
+    explicit LocalServer(const QStringList &args = {});
+    ~LocalServer();
+    LocalServer(const LocalServer &) = delete;
+    LocalServer &operator=(const LocalServer &) = delete;
+
+    bool start();
+    void stop();
+    QString errorString() const { return m_error; }
+    const ServerPorts &ports() const { return m_ports; }
+    QString dataDir() const { return m_dataDir.path(); }
+
+private:
+    QStringList m_args;
+    QTemporaryDir m_dataDir;
+    QThread m_thread;
+    ormsvale::server::OrmsvaleServer *m_server = nullptr;
+    ServerPorts m_ports;
+    QString m_error;
+};
+
+// The built ormsvale-server program as a child process, same defaults as LocalServer.
+class LocalServerProcess {
+public:
+    explicit LocalServerProcess(const QStringList &args = {});
+    ~LocalServerProcess();
+
+    // Starts the program and waits (up to 15 s) for its ready line.
+    bool start();
+    QString errorString() const { return m_error; }
+    const ServerPorts &ports() const { return m_ports; }
+    QString dataDir() const { return m_dataDir.path(); }
+    QProcess &process() { return m_process; }
+
+private:
+    QStringList m_args;
+    QTemporaryDir m_dataDir;
+    QProcess m_process;
+    ServerPorts m_ports;
+    QString m_error;
+};
+
+// Small blocking clients for protocol tests (loopback only).
+// Sends bytes on a TCP connection and returns all bytes until the server closes (or timeout).
+QByteArray tcpExchange(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs = 4000);
+// Sends one datagram and returns the first reply datagram; empty when none came in time.
+QByteArray udpExchange(const QHostAddress &host, quint16 port, const QByteArray &datagram, int timeoutMs = 1000);
+
+struct HttpReply {
+    int status = 0; // 0: no HTTP answer at all
+    QByteArray body;
+};
+// Sends raw request bytes and parses the answer (one request per connection).
+HttpReply httpRaw(const QHostAddress &host, quint16 port, const QByteArray &request, int timeoutMs = 4000);
+// POSTs form lines "name=value" to the relay path.
+HttpReply relayPost(const QHostAddress &host, quint16 port, const QStringList &lines, int timeoutMs = 4000);
+} // namespace testsupport

@@ -1,0 +1,49 @@
+#include "numberedrequests.h"
+
+#include "net/wire.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace ormsvale::server {
+
+const NumberedTable &numberedHandlers()
+{
+    static const NumberedTable table = [] {
+        NumberedTable t{};
+        registerAccountRequests(t);
+        return t;
+    }();
+    return table;
+}
+
+QString requestText(const QJsonObject &request, const char *key)
+{
+    const QJsonValue value = request.value(QLatin1String(key));
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return value.toString();
+}
+
+std::optional<QString> answerNumberedRequest(ServerContext &context, const QString &requestText)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(requestText.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject request = doc.object();
+    bool ok = false;
+    const int number = ormsvale::server::requestText(request, "q").toInt(&ok);
+    if (!ok || number < 1 || number > kHighestRequest)
+        return std::nullopt;
+
+    wire::OrderedJson reply;
+    reply.add(QStringLiteral("z"), QString::number(number));
+    if (const NumberedHandler handler = numberedHandlers()[number])
+        handler(context, request, reply);
+    else
+        reply.add(QStringLiteral("w"), QStringLiteral("-1"));
+    return reply.toString();
+}
+
+} // namespace ormsvale::server

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace wire {
+class OrderedJson;
+}
+
+namespace ormsvale::server {
+
+struct ServerContext;
+
+inline constexpr int kHighestRequest = 50;
+
+// A numbered request's handler adds its reply pairs after "z", always including "w".
+using NumberedHandler = void (*)(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply);
+using NumberedTable = std::array<NumberedHandler, kHighestRequest + 1>;
+
+// The handlers by request number; a number without one is answered "w":"-1" (not available).
+const NumberedTable &numberedHandlers();
+
+// The reply JSON to one unscrambled request text, or nothing for text that is not a request
+// (not a JSON object, no "q" from 1 to 50).
+std::optional<QString> answerNumberedRequest(ServerContext &context, const QString &requestText);
+
+// Reads a request value sent as a JSON string (or, leniently, as a number).
+QString requestText(const QJsonObject &request, const char *key);
+
+// Groups of handlers, one file each.
+void registerAccountRequests(NumberedTable &table);
+
+} // namespace ormsvale::server

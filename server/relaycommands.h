@@ -1,0 +1,25 @@
+#pragma once
+
+#include "httpparser.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace ormsvale::server {
+
+struct ServerContext;
+
+// One handler per relay command ("z=..."). lines are the form's fields "name=value", decoded,
+// in order; the handler returns the reply body ("" means nothing).
+using RelayHandler = QByteArray (*)(ServerContext &context, const QStringList &lines);
+const QHash<QString, RelayHandler> &relayHandlers();
+
+// POST /inc/aj_upload_data.php: the form's "z" picks the command.
+HttpResponse answerRelayPost(ServerContext &context, const HttpRequest &request);
+
+// Groups of relay commands, one file each.
+void registerTransportCommands(QHash<QString, RelayHandler> &table);
+
+} // namespace ormsvale::server

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "serveroptions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+namespace ormsvale::server {
+
+class ServerDatabase;
+
+// The ports the server really listens on (0 where a listener is off).
+struct ServerPorts {
+    quint16 tcp = 0;
+    quint16 tcp6 = 0;
+    quint16 udp1 = 0;
+    quint16 udp2 = 0;
+    quint16 http = 0;
+    quint16 https = 0;
+};
+
+// What every request handler may use: the store, the options and the real ports.
+struct ServerContext {
+    ServerDatabase &db;
+    const ServerOptions &options;
+    ServerPorts ports;
+
+    // Where the language files lan_*.txt are: --lan-dir, else the data folder.
+    QString lanFolder() const { return options.lanDir.isEmpty() ? options.dataDir : options.lanDir; }
+
+    // Runs send now, or --slow-ms later; skipped when guard is gone by then.
+    void deliver(QObject *guard, std::function<void()> send) const
+    {
+        if (options.slowMs <= 0) {
+            send();
+            return;
+        }
+        QTimer::singleShot(options.slowMs, guard, std::move(send));
+    }
+};
+
+} // namespace ormsvale::server

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace ormsvale::server {
+
+struct ServerContext;
+
+// The TCP listeners: length-framed, byte-scrambled requests, one per connection.
+class TcpService : public QObject {
+    Q_OBJECT
+public:
+    TcpService(ServerContext &context, QObject *parent = nullptr);
+
+    // Listens on every address; returns false with error set when a port cannot be had.
+    bool listen(QString &error);
+    quint16 port4() const { return m_port4; }
+    quint16 port6() const { return m_port6; }
+
+private:
+    quint16 bindGroup(const QList<QHostAddress> &addresses, quint16 requested);
+    void accept(QTcpServer *server);
+    void serve(QTcpSocket *socket);
+
+    ServerContext &m_context;
+    QList<QTcpServer *> m_servers;
+    QList<QTcpServer *> m_binding; // listeners of the group being bound
+    quint16 m_port4 = 0;
+    quint16 m_port6 = 0;
+};
+
+} // namespace ormsvale::server
