@@ -3,6 +3,8 @@
 #include "ormsvaleserver.h"
 #include "serveroptions.h"
 
+#include "common/uCommon.h"
+#include "net/udmhttp.h"
 #include "net/wire.h"
 
 #include <QDeadlineTimer>
@@ -133,6 +135,14 @@ bool LocalServerProcess::start()
     }
     m_error = QStringLiteral("no ready line: ") + QString::fromUtf8(m_process.readAllStandardError());
     return false;
+}
+
+void pointClientAt(const ServerPorts &ports)
+{
+    comm.httphost = QStringLiteral("127.0.0.1");
+    comm.porttcp = ports.tcp;
+    comm.porttcp6 = ports.tcp6;
+    SetHttpPortOverride(ports.http);
 }
 
 QByteArray tcpExchange(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs)

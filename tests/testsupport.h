@@ -71,6 +71,11 @@ private:
     QString m_error;
 };
 
+// Points the client's connection record (comm) at a local server for a first exchange: host
+// 127.0.0.1, the server's TCP ports in place of 55104/55106, and its HTTP port for every HTTP
+// address (as --http-port does). Call on the test's main thread before the exchange.
+void pointClientAt(const ServerPorts &ports);
+
 // Small blocking clients for protocol tests (loopback only).
 // Sends bytes on a TCP connection and returns all bytes until the server closes (or timeout).
 QByteArray tcpExchange(const QHostAddress &host, quint16 port, const QByteArray &bytes, int timeoutMs = 4000);
