@@ -39,7 +39,12 @@ void TImage::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF target(rect());
-    if (m_wrap == WrapMode::Fit) {
+    bool fit = m_wrap == WrapMode::Fit;
+    if (m_wrap == WrapMode::StretchNear && m_bitmap.height() > 0 && height() > 0) {
+        const double ratio = (double(m_bitmap.width()) / m_bitmap.height()) / (double(width()) / height());
+        fit = ratio < 0.85 || ratio > 1.0 / 0.85;
+    }
+    if (fit) {
         QSizeF fitted = QSizeF(m_bitmap.size()).scaled(target.size(), Qt::KeepAspectRatio);
         target = QRectF(QPointF(0, 0), fitted);
         target.moveCenter(QRectF(rect()).center());

@@ -9,7 +9,9 @@
 class TImage : public QWidget {
     Q_OBJECT
 public:
-    enum class WrapMode { Stretch, Fit };
+    // Stretch fills the control; Fit keeps the picture's proportions inside it; StretchNear
+    // stretches a picture whose proportions are close to the control's and fits any other.
+    enum class WrapMode { Stretch, Fit, StretchNear };
 
     explicit TImage(QWidget *parent = nullptr);
 
