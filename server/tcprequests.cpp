@@ -9,6 +9,7 @@ const QHash<QString, TcpHandler> &tcpHandlers()
 {
     static const QHash<QString, TcpHandler> handlers = {
         {QStringLiteral("1"), &answerStartup},
+        {QStringLiteral("1001"), &answerPicture},
     };
     return handlers;
 }

@@ -31,5 +31,6 @@ TcpAnswer answerTcpRequest(ServerContext &context, const QString &requestText);
 
 // Handlers of each group (one file per group).
 TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request);
+TcpAnswer answerPicture(ServerContext &context, const QJsonObject &request);
 
 } // namespace ormsvale::server

@@ -3,6 +3,7 @@
 #include "net/wire.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -117,6 +118,8 @@ private slots:
     void noServerGivesUpQuietly();
     void twoFetchesOfOneNameMakeOneRequest();
     void freedControlIsSkipped();
+    void fetchEndToEndFromLocalServer_data();
+    void fetchEndToEndFromLocalServer();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -373,6 +376,44 @@ void TstPictures::freedControlIsSkipped()
     pictures->Get_picture2(3, "late.png", new TImage(cachedRect));
     delete cachedRect;
     QTRY_COMPARE(pictures->pendingWork(), 0);
+}
+
+void TstPictures::fetchEndToEndFromLocalServer_data()
+{
+    QTest::addColumn<int>("welke");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("logo") << 1 << "logos" << true;
+    QTest::newRow("banner") << 2 << "banners" << true;
+    QTest::newRow("photo") << 13 << "photos" << true;
+    QTest::newRow("photo asked as a logo") << 1 << "photos" << true;
+    QTest::newRow("unknown picture") << 3 << "" << false;
+}
+
+void TstPictures::fetchEndToEndFromLocalServer()
+{
+    QFETCH(int, welke);
+    QFETCH(QString, folder);
+    QFETCH(bool, stored);
+    testsupport::LocalServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QByteArray bytes = drawnPicture(QSize(160, 120), "png");
+    if (!folder.isEmpty()) {
+        QVERIFY(QDir(server.dataDir()).mkpath(folder));
+        writeFile(server.dataDir() + "/" + folder + "/served.png", bytes);
+    }
+    comm.porttcp = server.ports().tcp;
+    QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);
+    TImage image;
+    pictures->Get_picture2(welke, "served.png", &image);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished.first().at(1).toBool(), stored);
+    QCOMPARE(QFileInfo::exists(datadir + "served.png"), stored);
+    if (stored) {
+        QTRY_VERIFY(!image.isEmpty());
+        QCOMPARE(image.bitmapSize(), QSize(160, 120));
+    }
+    QVERIFY(partFiles().isEmpty());
 }
 
 QTEST_MAIN(TstPictures)
