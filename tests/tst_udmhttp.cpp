@@ -159,6 +159,23 @@ private slots:
         builtinservicehost = savedHost;
     }
 
+    void wireSettingsAreReadAtCreation()
+    {
+        cfgfile = m_dir.filePath(QStringLiteral("Ormsvale.cfg"));
+        QFile f(cfgfile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[profile]\nemail=a@b.nl\n[wire]\ncharkey=0x21\ncafile=/etc/private-ca.pem\n");
+        f.close();
+        {
+            Tdmhttp dm;
+            QCOMPARE(wire::keys().charKey, 0x21);
+            QCOMPARE(wire::keys().byteModulus, 251);
+            QCOMPARE(httppost::caFile(), QString("/etc/private-ca.pem"));
+        }
+        wire::setKeys(wire::WireKeys());
+        QFile::remove(cfgfile);
+    }
+
     void channelOneOverUdp_data() {
         QTest::addColumn<int>("ipv");
         QTest::newRow("IPv4") << 4;

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
+#include <QSettings>
+#include <QFile>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -204,6 +206,17 @@ bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error)
     return true;
 }
 
+void ApplyWireSettings(const QString &settingsPath)
+{
+    if (settingsPath.isEmpty() || !QFile::exists(settingsPath))
+        return;
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    wire::setKeys(wire::WireKeys::fromSettings(settings));
+    const QString ca = settings.value(QStringLiteral("wire/cafile")).toString();
+    if (!ca.isEmpty())
+        httppost::setCaFile(ca);
+}
+
 QString PlatformName()
 {
 #if defined(Q_OS_ANDROID)
@@ -224,6 +237,7 @@ QString PlatformName()
 Tdmhttp::Tdmhttp(QObject *parent) : QObject(parent)
 {
     httpbusy.store(false, std::memory_order_release);
+    ApplyWireSettings(cfgfile);
     publishComm(comm);
     // Language files come over the relay, in the caller's thread, capped at their own size.
     SetLanguagePoster([this](const QStringList &lines) { return doHttp(lines, kMaxLanguageFileBytes); });

@@ -46,6 +46,11 @@ QString DevelopmentServer();
 int HttpPortOverride(); // 0 when none
 void SetHttpPortOverride(int port);
 
+// Reads the section "wire" of the settings file: the scrambler keys, the upload token numbers
+// and "cafile", a CA bundle trusted for https instead of the system store. Missing values keep
+// their defaults. Tdmhttp does this when it is created.
+void ApplyWireSettings(const QString &settingsPath);
+
 // Platform name sent in the startup request.
 QString PlatformName();
 

@@ -1,0 +1,16 @@
+// The startup reply, applied as the client applies it.
+#include "common/uCommon.h"
+#include "net/udmhttp.h"
+
+#include <QCoreApplication>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz", *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static Tdmhttp dm;
+    loggingon = false; // the log would only slow each run down
+    dm.ParseStartupTCP(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return 0;
+}
