@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+// Shared look of the touch interface: colours, fonts and icons, all sized by the caller's scale.
+namespace ui {
+
+// Colours of the main window and its feedback surfaces (ARGB as the screens use them).
+inline const QColor kTopBarGold{0xE8, 0xB9, 0x3A};
+inline const QColor kToastFill{0xE0, 0xFF, 0xFF};    // light cyan
+inline const QColor kToastBlue{0x00, 0x00, 0xFF};
+inline const QColor kHelpBeige{0xF5, 0xF5, 0xDC};
+inline const QColor kErrorOrangeRed{0xFF, 0x45, 0x00};
+inline const QColor kMenuFill{0xFF, 0xFF, 0xFF};
+inline const QColor kInk{0x20, 0x20, 0x28};
+
+// The interface font family (DejaVu Sans is installed with the application's dependencies).
+QString FontFamily();
+
+// Font sizes of the design are logical pixels of a 360-wide phone; this keeps them independent of
+// the screen's DPI.
+QFont ScaledFont(double designSize, double scale, bool bold = false);
+void SetScaledFont(QWidget *w, double designSize, double scale, bool bold = false);
+
+// Renders an SVG from the resources into a pixmap of the given logical size.
+QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double devicePixelRatio = 1.0);
+
+// Makes the SVG icons available; safe to call more than once.
+void InitResources();
+
+} // namespace ui
