@@ -1,13 +1,48 @@
+#include "app/UMain.h"
+#include "app/selftest.h"
+#include "app/shellservices.h"
+#include "app/shellstate.h"
+#include "ui/uistyle.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTextStream>
+
+namespace {
+// "--self-test DIR": the folder for the screenshots, empty when not given.
+QString selfTestDir(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--self-test")
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const QString testDir = selfTestDir(argc, argv);
+    if (!testDir.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Qt allows every screen orientation unless the platform's package restricts it.
     QApplication app(argc, argv);
     QApplication::setApplicationName("ormsvale");
-    QMainWindow window;
-    window.setWindowTitle("Ormsvale");
-    window.resize(360, 640);
-    window.show();
+    QApplication::setFont(ui::ScaledFont(14, 1.0));
+    shellservices::SetStartedWithArguments(argc > 1);
+
+    // Shared state first: defaults, then the settings file and the log.
+    SetDefaults();
+    ResetShellState();
+    appstarttime = shellclock::Now();
+
+    TForm1 form; // runs the startup exchange before the window first shows
+    if (!testDir.isEmpty()) {
+        QTextStream out(stdout);
+        const int failed = RunSelfTest(form, testDir, out);
+        out << (failed == 0 ? "self-test passed\n" : "self-test FAILED\n");
+        return failed == 0 ? 0 : 1;
+    }
+    form.show();
+    form.AppEvent(TForm1::AppEventKind::FinishedLaunching);
     return app.exec();
 }

@@ -88,11 +88,14 @@ void TTapButton::paintEvent(QPaintEvent *)
 
     QRect textRect = rect().adjusted(6, 2, -6, -2);
     if (!m_iconPath.isEmpty()) {
-        const int side = int(std::min(width(), height()) * m_iconFraction);
         const bool withCaption = m_captionBelow && !text().isEmpty();
         const int captionH = withCaption ? fontMetrics().height() : 0;
+        // Keep the drawing's proportions (the logo is wide, the icons square).
+        const double aspect = ui::SvgAspect(m_iconPath);
+        int side = int(std::min(width() / aspect, double(height() - captionH)) * m_iconFraction);
+        const int iconW = int(side * aspect);
         const int top = (height() - side - captionH) / 2;
-        const QRect iconRect((width() - side) / 2, top, side, side);
+        const QRect iconRect((width() - iconW) / 2, top, iconW, side);
         if (!text().isEmpty() && !m_captionBelow) {
             // Icon on the left, caption beside it.
             const QRect left(6, (height() - side) / 2, side, side);

@@ -34,12 +34,21 @@ QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double deviceP
     pm.fill(Qt::transparent);
     QSvgRenderer renderer(resourcePath);
     if (renderer.isValid() && !px.isEmpty()) {
+        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         renderer.render(&p);
     }
     pm.setDevicePixelRatio(devicePixelRatio);
     return pm;
+}
+
+double SvgAspect(const QString &resourcePath)
+{
+    InitResources();
+    QSvgRenderer renderer(resourcePath);
+    const QSizeF size = renderer.viewBoxF().size();
+    return renderer.isValid() && size.height() > 0 ? size.width() / size.height() : 1.0;
 }
 
 void InitResources()

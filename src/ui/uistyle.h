@@ -30,6 +30,9 @@ void SetScaledFont(QWidget *w, double designSize, double scale, bool bold = fals
 // Renders an SVG from the resources into a pixmap of the given logical size.
 QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double devicePixelRatio = 1.0);
 
+// Width over height of an SVG's view box (1 when unknown).
+double SvgAspect(const QString &resourcePath);
+
 // Makes the SVG icons available; safe to call more than once.
 void InitResources();
 

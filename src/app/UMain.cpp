@@ -1,0 +1,522 @@
+#include "app/UMain.h"
+#include "app/pageframe.h"
+#include "app/shellservices.h"
+#include "app/shellstate.h"
+#include "common/logfile.h"
+#include "ui/busyindicator.h"
+#include "ui/floatanimation.h"
+#include "ui/roundrect.h"
+#include "ui/tapbutton.h"
+#include "ui/taskdialog.h"
+#include "ui/uistyle.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+QTimer *makeTimer(QObject *owner, const char *name, int intervalMs)
+{
+    auto *t = new QTimer(owner);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(intervalMs);
+    return t;
+}
+
+// Day counts (days since 1899-12-30, local time) to a moment and back.
+QDateTime momentOf(double days)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+}
+
+constexpr double kFiveMinutes = 300.0 / 86400.0;
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    ui::InitResources();
+    setObjectName("Form1");
+    Form1 = this;
+    setFont(ui::ScaledFont(14, 1.0));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    Finishtimer = makeTimer(this, "Finishtimer", 100);
+    ToastTimer = makeTimer(this, "ToastTimer", 3000);
+    ToastDimTimer = makeTimer(this, "ToastDimTimer", 50);
+    Timer1 = makeTimer(this, "Timer1", 1000);
+    Timer2 = makeTimer(this, "Timer2", 250);
+    connect(Finishtimer, &QTimer::timeout, this, &TForm1::FinishtimerTimer);
+    connect(ToastTimer, &QTimer::timeout, this, &TForm1::ToastTimerTimer);
+    connect(ToastDimTimer, &QTimer::timeout, this, &TForm1::ToastDimTimerTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+
+    FloatAnimation1 = new TFloatAnimation(this);
+    FloatAnimation1->setObjectName("FloatAnimation1");
+    FloatAnimation1->setDuration(0.3);
+    FloatAnimation1->setInterpolation(TFloatAnimation::Interpolation::Out);
+    FloatAnimation2 = new TFloatAnimation(this);
+    FloatAnimation2->setObjectName("FloatAnimation2");
+    FloatAnimation2->setDuration(0.3);
+    FloatAnimation2->setInterpolation(TFloatAnimation::Interpolation::Linear);
+    FloatAnimation3 = new TFloatAnimation(this);
+    FloatAnimation3->setObjectName("FloatAnimation3");
+    FloatAnimation3->setDuration(0.3);
+    FloatAnimation3->setAxis(TFloatAnimation::Axis::Y);
+    FloatAnimation3->setInterpolation(TFloatAnimation::Interpolation::InOut);
+    connect(FloatAnimation1, &TFloatAnimation::Finish, this, &TForm1::FloatAnimation1Finish);
+    connect(FloatAnimation2, &TFloatAnimation::Finish, this, &TForm1::FloatAnimation2Finish);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildTopBar();
+    MainRect = new QWidget(this);
+    MainRect->setObjectName("MainRect");
+    MainRect->installEventFilter(this);
+    column->addWidget(ATopRect);
+    column->addWidget(MainRect, 1);
+    buildFeedback();
+    column->addWidget(ErrorRect);
+    buildMenu();
+    buildHelpPanel();
+    buildLogPanel();
+    MapPanel = new QWidget(this);
+    MapPanel->setObjectName("MapPanel");
+    MapPanel->hide();
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (idleConnection)
+        disconnect(idleConnection);
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void TForm1::FormCreate()
+{
+    form2visible = false;
+    anicount = 0;
+    IdleCount = 0;
+    qnr = 0;
+    getmapbusy = false;
+    lastinactive = shellclock::Now();
+    // The communication and location modules belong to their own units; they are created with
+    // the program's other modules before this window.
+    setWindowTitle(QStringLiteral("Ormsvale ") + BuildLabel());
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ormsvale"));
+    LogPanel->hide();
+    MenuPanel->hide();
+    timercounter = 0;
+    gpstoggle = false;
+    // Saved geometry; a size too small to use falls back to the defaults.
+    const int w = windowpos.Width >= 200 ? windowpos.Width : 360;
+    const int h = windowpos.Height >= 200 ? windowpos.Height : 600;
+    resize(w, h);
+    move(windowpos.Left, windowpos.Top);
+    installIdleHook();
+    startupok = shellservices::StartupExchange() == QLatin1String("ok");
+    shellservices::LoadUiLanguage();
+    if (startupok) {
+        Log("start docreate");
+        doCreate();
+    } else {
+        showQPanel(8);
+    }
+}
+
+void TForm1::doCreate()
+{
+    shellservices::LoadUiLanguage();
+    SetLan();
+    if (!doCreateRan) {
+        // Application state changes stand for the platform's lifecycle events.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
+                    const Qt::ApplicationState before = previous;
+                    previous = state;
+                    if (state == Qt::ApplicationActive) {
+                        if (before != Qt::ApplicationInactive)
+                            AppEvent(AppEventKind::WillBecomeForeground);
+                        AppEvent(AppEventKind::BecameActive);
+                    } else if (state == Qt::ApplicationInactive) {
+                        AppEvent(AppEventKind::WillBecomeInactive);
+                    } else { // hidden or suspended
+                        if (before == Qt::ApplicationActive)
+                            AppEvent(AppEventKind::WillBecomeInactive);
+                        AppEvent(AppEventKind::EnteredBackground);
+                    }
+                });
+        connect(qApp, &QGuiApplication::saveStateRequest, this, [this] { FormSaveState(); });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { AppEvent(AppEventKind::WillTerminate); });
+        doCreateRan = true;
+    }
+    LogTime("doCreate");
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!firstShowDone) {
+        firstShowDone = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    MapPanel->move(width() + 1, MapPanel->y());
+    MapPanel->hide();
+    Log("Onshow " + BuildLabel());
+    FirstShow();
+    Log("LanID=" + shellservices::LanguageId());
+}
+
+void TForm1::FirstShow()
+{
+    if (QScreen *screen = this->screen())
+        screenmin = float(std::min(screen->size().width(), screen->size().height()));
+    appactive = true;
+    deleteoldfiles(30);
+    if (eerstestart) {
+        ShowPage("A", true, QString());
+        eerstestart = false;
+        shellservices::SaveAllSettings();
+    } else {
+        if (profile.autologin && !profile.email.isEmpty() && !profile.password.isEmpty())
+            shellservices::CheckNotifications();
+        ShowPage("A", true, QString());
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    Timer1->stop();
+    startupok = !shellservices::StartupExchange().isEmpty();
+    shellservices::LoadUiLanguage();
+    if (TPageFrame *home = FrameOf("A"))
+        home->SetLan();
+    if (startupok) {
+        doCreate();
+        FirstShow();
+    } else {
+        showQPanel(8);
+    }
+}
+
+void TForm1::Timer2Timer()
+{
+    Timer2->stop();
+    Log("Startup vanuit Timer2");
+    startupok = !shellservices::StartupExchange().isEmpty();
+    if (!startupok)
+        showQPanel(8);
+    lastinactive = shellclock::Now();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Idle hand-over
+
+void TForm1::installIdleHook()
+{
+    if (idleHookInstalled)
+        return;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+        idleConnection = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::AppIdle);
+        idleHookInstalled = true;
+    }
+}
+
+// Called whenever the user-interface thread is about to wait for events. Results of background
+// work reach the screens only here. Steps never post work back to the event loop, so an idle
+// pass with nothing pending only tests markers.
+void TForm1::AppIdle()
+{
+    ++IdleCount;
+    if (IdleCount % 2 != 0)
+        return;
+    // Step order of the idle pass: version notice, data records, restart and screen flags,
+    // transport errors, TCP result, HTTP requesters, numbered-request replies, UDP requesters,
+    // screen flags. The shell serves the two that restart the startup exchange.
+    if (restartrequest) {
+        restartrequest = false;
+        Timer2->start();
+    }
+    if (httpwhoasked.load(std::memory_order_acquire) == 99) {
+        httpwhoasked.store(0, std::memory_order_release);
+        Log("99:" + lasterror.get());
+        Timer2->start();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+bool TForm1::AppEvent(AppEventKind event)
+{
+    switch (event) {
+    case AppEventKind::FinishedLaunching:
+        LogTime(">> Finished Launching");
+        break;
+    case AppEventKind::BecameActive:
+        Log(">>>>>>>>  Became Active");
+        appactive = true;
+        if (qnr != 8 && enteredbackground && shellclock::Now() - lastinactive > kFiveMinutes)
+            restartrequest = true;
+        break;
+    case AppEventKind::WillBecomeInactive:
+        if (TPageFrame *home = FrameOf("A"))
+            home->HideSearchComponents();
+        searchfor.mustrefresh_categories = true;
+        searchfor.mustrefresh_subcategories = true;
+        searchfor.mustrefresh_items = true;
+        searchfor.mustrefresh_item = true;
+        searchfor.mustrefresh_smallitemscat = true;
+        lastinactive = shellclock::Now();
+        shellservices::SaveAllSettings();
+        Log(">>>>>>>> Will Become Inactive");
+        break;
+    case AppEventKind::EnteredBackground:
+        enteredbackground = true;
+        Log(">>>>>>>> Entered Background");
+        appactive = false;
+        break;
+    case AppEventKind::WillBecomeForeground:
+        Log(">>>>>>>> Will Become Foreground");
+        break;
+    case AppEventKind::WillTerminate:
+        Log(">> Will Terminate");
+        break;
+    case AppEventKind::TimeChange:
+        break;
+    case AppEventKind::LowMemory:
+    case AppEventKind::OpenURL:
+        Log(">> Unknown event");
+        break;
+    }
+    return true;
+}
+
+void TForm1::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        FormActivate();
+    else
+        FormDeactivate();
+}
+
+void TForm1::FormActivate()
+{
+    Log("OnActivate");
+    appactive = true;
+}
+
+void TForm1::FormDeactivate()
+{
+    appactive = false;
+    Log("OnDeactivate (Windows)");
+    lastinactive = shellclock::Now();
+    if (TPageFrame *home = FrameOf("A"))
+        home->HideSearchComponents();
+    terminateIfRunTooLong();
+}
+
+void TForm1::FormSaveState()
+{
+    Log("OnSaveState");
+    lastinactive = shellclock::Now();
+    if (TPageFrame *home = FrameOf("A"))
+        home->HideSearchComponents();
+    shellservices::SaveAllSettings();
+    terminateIfRunTooLong();
+}
+
+// A client that has run for more than a day ends itself when it is left, so that it starts fresh.
+// It saves first, and it never ends while an editor holds changes that are not uploaded: those
+// would be lost without the question that protects them.
+void TForm1::terminateIfRunTooLong()
+{
+    if (shellclock::Now() - appstarttime <= 1.0)
+        return;
+    if (unsavedchanges > 0) {
+        Log("Running for more than a day; unsaved changes, not ending now");
+        return;
+    }
+    storeWindowGeometry();
+    shellservices::SaveAllSettings();
+    shellservices::TerminateApplication();
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    FormClose();
+    QWidget::closeEvent(e);
+}
+
+void TForm1::FormClose()
+{
+    storeWindowGeometry();
+    // Saved here as well: nothing saves the settings after the window has closed.
+    shellservices::SaveAllSettings();
+}
+
+void TForm1::storeWindowGeometry()
+{
+    windowpos.Width = width();
+    windowpos.Top = y();
+    windowpos.Height = height();
+    windowpos.Left = x();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display scale
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    uiscale = float(width()) / 360.0f;
+    if (height() < width())
+        uiscale = float(height()) / 480.0f;
+    landscape = height() < width();
+    if (uiscale > 1.4f)
+        uiscale *= 0.9f;
+    storeWindowGeometry();
+    shellservices::SaveAllSettings();
+    layoutTopBar();
+    layoutOverlays();
+}
+
+void TForm1::setLabelFontSize(double size, QWidget *alabel)
+{
+    if (!alabel)
+        return;
+    if (size == 12)
+        size = 12.1;
+    QFont f = alabel->font();
+    f.setPixelSize(std::max(1, int(std::lround(size * uiscale))));
+    alabel->setFont(f);
+}
+
+void TForm1::setButtonFontSize(double size, double aheight, QWidget *abutton)
+{
+    if (!abutton)
+        return;
+    QFont f = abutton->font();
+    f.setPixelSize(std::max(1, int(std::lround(size * uiscale))));
+    abutton->setFont(f);
+    abutton->setFixedHeight(int(std::lround(aheight * uiscale)));
+}
+
+void TForm1::setRectSize(double aheight, QWidget *arect)
+{
+    if (arect)
+        arect->setFixedHeight(int(std::lround(aheight * uiscale)));
+}
+
+void TForm1::setSearchEditSize(double aheight, double afontsize, QWidget *aSearchEdit)
+{
+    if (!aSearchEdit)
+        return;
+    aSearchEdit->setFixedHeight(int(std::lround(aheight * uiscale)));
+    QFont f = aSearchEdit->font();
+    f.setPixelSize(std::max(1, int(std::lround(afontsize * uiscale))));
+    aSearchEdit->setFont(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture cache cleanup
+
+void TForm1::deleteoldfiles(int dagen)
+{
+    static const QStringList kKeep{"searchmap.png", "banner.png", "Logo.png"};
+    // Without a data folder there is no cache; an empty path would name the working folder.
+    if (datadir.isEmpty()) {
+        Log("deleteoldfiles: no data folder");
+        return;
+    }
+    const QDateTime limit = momentOf(shellclock::Now() - dagen);
+    QDir dir(datadir);
+    const QFileInfoList entries =
+        dir.entryInfoList({"*.png"}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Name);
+    QStringList old;
+    for (const QFileInfo &fi : entries)
+        if (fi.lastModified() < limit)
+            old.append(fi.fileName());
+    Log("Docpath: " + QDir::toNativeSeparators(datadir) + "*.png");
+    if (old.isEmpty()) {
+        Log("empty");
+        return;
+    }
+    for (const QString &name : old) {
+        if (kKeep.contains(name))
+            continue;
+        Log("Delete:" + name);
+        QFile::remove(dir.filePath(name)); // a file that cannot go stays; the next one is tried
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard
+
+bool TForm1::KeyboardShown() const
+{
+    QInputMethod *im = QGuiApplication::inputMethod();
+    return im && im->isVisible();
+}
+
+void TForm1::HideKeyboard()
+{
+    if (QInputMethod *im = QGuiApplication::inputMethod())
+        im->hide();
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *e)
+{
+    // The hardware Back key; Escape plays its part on the desktop.
+    if (e->key() == Qt::Key_Back || e->key() == Qt::Key_Escape) {
+        hardwareBack();
+        e->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+void TForm1::hardwareBack()
+{
+    if (KeyboardShown())
+        HideKeyboard();
+    else if (MenuShown())
+        HideMenu();
+    else if (HelpShown())
+        HideHelp();
+    else if (currentpage != QLatin1String("A"))
+        imgbtn5Tap();
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "app/pagetable.h"
+#include "common/uCommon.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QCheckBox;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class TBusyIndicator;
+class TFloatAnimation;
+class TPageFrame;
+class TRoundRect;
+class TTapButton;
+class TTaskDialog;
+
+// The main window: hosts every screen (one frame per page code), the top bar and side menu, and
+// the feedback surfaces (toast, error banner, questions, busy indicator, help). It starts the
+// client (startup exchange, language table, first page) and follows the application's lifecycle.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // --- start and lifecycle
+    void FormCreate();
+    void doCreate();
+    void FirstShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormSaveState();
+    void FormClose();
+    void FormResize();
+    // Application events, mapped from the platform's application-state changes.
+    enum class AppEventKind {
+        FinishedLaunching,
+        BecameActive,
+        WillBecomeInactive,
+        EnteredBackground,
+        WillBecomeForeground,
+        WillTerminate,
+        LowMemory,
+        OpenURL,
+        TimeChange
+    };
+    bool AppEvent(AppEventKind event);
+    void deleteoldfiles(int dagen);
+    // The idle handler: runs when the user-interface thread is about to wait for events.
+    void AppIdle();
+
+    // --- sizing helpers: design sizes times uiscale
+    void setLabelFontSize(double size, QWidget *alabel);
+    void setButtonFontSize(double size, double aheight, QWidget *abutton);
+    void setRectSize(double aheight, QWidget *arect);
+    void setSearchEditSize(double aheight, double afontsize, QWidget *aSearchEdit);
+
+    // --- navigation
+    void ShowPage(QString NEWstatus, bool toleft = true, const QString &returnpage = QString());
+    void imgbtn5Tap(); // Back
+    void Image8Click(); // the home logo
+    void Image6Tap();  // the menu button
+    void Showmenu();
+    void HideMenu();
+    bool MenuShown() const;
+    void ShowHideBackAndMenu();
+    void SetLan();
+    // The screen of a page code, when it was created.
+    TPageFrame *FrameOf(const QString &code) const;
+    QWidget *mainArea() const { return MainRect; }
+    bool pageBusy() const { return pagebusy; }
+    // Ends a running slide at once and makes the after-slide calls (self-test and tests).
+    void CompletePageChange();
+
+    // --- feedback
+    void Toast(const QString &s, int tijdsec = 2);
+    void HideToast();
+    void ShowError(TErrorKind anerror, bool onoff, const QString &amessage = QString());
+    void showQPanel(int nr);
+    void qdlgDialogButtonClick(int buttonId);
+    void AniAan(int waarde);
+    void ShowHelp();
+    void HideHelp();
+    void PrepareHelp();
+    bool HelpShown() const;
+    void ToggleLogPanel();
+
+    // Fields the screens and the other parts of the shell read.
+    int IdleCount = 0;
+    bool form2visible = false;
+    int qnr = 0;
+    int anicount = 0;
+    bool getmapbusy = false;
+    QString laststatus;
+    int timercounter = 0;
+    bool gpstoggle = false;
+    QSet<TErrorKind> errorflags;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTopBar();
+    void buildMenu();
+    void buildFeedback();
+    void buildHelpPanel();
+    void buildLogPanel();
+    void layoutOverlays();
+    void layoutTopBar();
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void ToastTimerTimer();
+    void ToastDimTimerTimer();
+    void FinishtimerTimer();
+    void FloatAnimation1Finish();
+    void FloatAnimation2Finish();
+    void HideFrameToLeft(TPageFrame *aframe);
+    void HideFrameToRight(TPageFrame *aframe);
+    void ShowFrameFromRight(TPageFrame *aframe);
+    void ShowFrameFromLeft(TPageFrame *aframe);
+    TPageFrame *ensureFrame(const PageRow &row);
+    void runCalls(TPageFrame *frame, const QList<PageCall> &calls, const PageRow &row, const QString &returnpage);
+    void OpenMap();
+    void LeaveMap();
+    void HideKeyboard();
+    bool KeyboardShown() const;
+    void hardwareBack();
+    void menuEntry(const QString &code, const QString &returnpage = QString());
+    void btnMenu8Click();
+    void btnMenu10Click();
+    void installIdleHook();
+    void terminateIfRunTooLong();
+    void storeWindowGeometry();
+    void addHelpParagraph(const QString &heading, const QString &body);
+
+public:
+    // Components, named as the screens and tests know them.
+    TRoundRect *ATopRect = nullptr;
+    QWidget *MainRect = nullptr;
+    TTapButton *Image6 = nullptr;  // menu button
+    TTapButton *imgbtn5 = nullptr; // Back button
+    TTapButton *Image8 = nullptr;  // home logo
+    TTapButton *imgHelp = nullptr; // help icon
+    TTapButton *Label3 = nullptr;  // page code (opens the log panel)
+    QLabel *Label2 = nullptr;      // caption under the logo
+    QLabel *lblMenuCaption = nullptr;
+    QLabel *lblHelpCaption = nullptr;
+    TBusyIndicator *AniIndicator1 = nullptr;
+    TRoundRect *MenuPanel = nullptr;
+    QHash<QString, TTapButton *> menuButtons;
+    TRoundRect *DimRect = nullptr;
+    TRoundRect *ToastRect = nullptr;
+    QLabel *ToastLabel = nullptr;
+    TRoundRect *ErrorRect = nullptr;
+    QLabel *ErrorLabel = nullptr;
+    TRoundRect *Rectangle5 = nullptr; // grey overlay behind a question
+    TTaskDialog *qdlg = nullptr;
+    TRoundRect *HelpPanel = nullptr;
+    QLabel *HelpTitle = nullptr;
+    QScrollArea *HelpScrollBox = nullptr;
+    QWidget *HelpContent = nullptr;
+    QVBoxLayout *HelpLayout = nullptr;
+    TTapButton *HelpClose = nullptr;
+    TRoundRect *LogPanel = nullptr;
+    QPlainTextEdit *LogMemo = nullptr;
+    QCheckBox *LogSecondCheck = nullptr;
+    QWidget *MapPanel = nullptr; // the search-area map, filled by the map unit
+    QTimer *Finishtimer = nullptr;
+    QTimer *ToastTimer = nullptr;
+    QTimer *ToastDimTimer = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    TFloatAnimation *FloatAnimation1 = nullptr;
+    TFloatAnimation *FloatAnimation2 = nullptr;
+    TFloatAnimation *FloatAnimation3 = nullptr;
+
+private:
+    QHash<QString, TPageFrame *> frames;
+    bool pagebusy = false;
+    bool firstShowDone = false;
+    bool idleHookInstalled = false;
+    bool doCreateRan = false;
+    QMetaObject::Connection idleConnection;
+};
+
+// The one main window of the program (nullptr before it is created).
+extern TForm1 *Form1;

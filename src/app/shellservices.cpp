@@ -1,0 +1,107 @@
+#include "app/shellservices.h"
+#include "common/uCommon.h"
+
+namespace {
+std::function<QString()> &exchangeOverride()
+{
+    static std::function<QString()> f;
+    return f;
+}
+bool g_startedWithArguments = false;
+} // namespace
+
+namespace shellservices {
+
+QString Text(int n) { return QString::number(n); }
+
+QString Caption(int n) { return Text(n); }
+
+QString ButtonCaption(int n)
+{
+    const QString t = Text(n);
+    const int dash = t.indexOf('-');
+    return dash < 0 ? t : t.mid(dash + 1, 100);
+}
+
+QString LanguageId() { return profile.language; }
+
+bool LoadUiLanguage()
+{
+    Log("LoadLanguage " + profile.language);
+    return false;
+}
+
+QString StartupExchange()
+{
+    if (exchangeOverride())
+        return exchangeOverride()();
+    return {};
+}
+
+void SetStartupExchangeForTest(std::function<QString()> exchange) { exchangeOverride() = std::move(exchange); }
+
+void SaveAllSettings() { Log("SaveSettings"); }
+
+void SendRequest(int number) { Log(QStringLiteral("request %1").arg(number)); }
+
+void LoadMainCats() { Log("LoadMainCats"); }
+
+void CheckNotifications() { Log("CheckNotifications"); }
+
+bool StartedWithArguments() { return g_startedWithArguments; }
+void SetStartedWithArguments(bool on) { g_startedWithArguments = on; }
+
+} // namespace shellservices
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+std::function<void()> &terminateOverride()
+{
+    static std::function<void()> f;
+    return f;
+}
+} // namespace
+
+namespace shellservices {
+void TerminateApplication()
+{
+    Log("Terminate");
+    if (terminateOverride()) {
+        terminateOverride()();
+        return;
+    }
+    // Leave the current handler first; the event loop then ends.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void SetTerminateForTest(std::function<void()> terminate) { terminateOverride() = std::move(terminate); }
+} // namespace shellservices
+
+#include <QHash>
+
+namespace {
+QHash<int, std::function<void()>> &questionActions()
+{
+    static QHash<int, std::function<void()>> h;
+    return h;
+}
+} // namespace
+
+namespace shellservices {
+QString InterestText() { return {}; }
+QString MailingRecipient() { return {}; }
+QString LastMailDate() { return {}; }
+
+void RegisterQuestionAction(int nr, std::function<void()> action) { questionActions().insert(nr, std::move(action)); }
+
+bool RunQuestionAction(int nr)
+{
+    const auto it = questionActions().constFind(nr);
+    if (it == questionActions().constEnd() || !*it)
+        return false;
+    (*it)();
+    return true;
+}
+} // namespace shellservices
