@@ -191,6 +191,7 @@ private:
     QHash<QString, TPageFrame *> frames;
     bool pagebusy = false;
     bool firstShowDone = false;
+    bool helpOpen = false;
     bool idleHookInstalled = false;
     bool doCreateRan = false;
     QMetaObject::Connection idleConnection;

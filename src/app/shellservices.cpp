@@ -1,5 +1,7 @@
 #include "app/shellservices.h"
+#include "common/texthelpers.h"
 #include "common/uCommon.h"
+#include "common/uLanguage.h"
 
 namespace {
 std::function<QString()> &exchangeOverride()
@@ -12,24 +14,15 @@ bool g_startedWithArguments = false;
 
 namespace shellservices {
 
-QString Text(int n) { return QString::number(n); }
+QString Text(int n) { return lan(n); }
 
 QString Caption(int n) { return Text(n); }
 
-QString ButtonCaption(int n)
-{
-    const QString t = Text(n);
-    const int dash = t.indexOf('-');
-    return dash < 0 ? t : t.mid(dash + 1, 100);
-}
+QString ButtonCaption(int n) { return TextAfterDash(Text(n)); }
 
 QString LanguageId() { return profile.language; }
 
-bool LoadUiLanguage()
-{
-    Log("LoadLanguage " + profile.language);
-    return false;
-}
+bool LoadUiLanguage() { return LoadLanguage(profile.language, liveupdate || versionchanged, taalnrs); }
 
 QString StartupExchange()
 {

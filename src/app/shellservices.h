@@ -10,7 +10,7 @@
 namespace shellservices {
 // UI text n in the current language.
 QString Text(int n);
-// A caption that may hold "&" (shown as itself).
+// A caption that may hold "&": the shell's labels and buttons show it as itself.
 QString Caption(int n);
 // A button caption: the part after the first "-" (language files may prefix button texts).
 QString ButtonCaption(int n);

@@ -372,12 +372,12 @@ void TForm1::buildHelpPanel()
     v->addWidget(HelpScrollBox, 1);
     connect(FloatAnimation3, &TFloatAnimation::Finish, this, [this] {
         // Only the slide out has a completion step.
-        if (HelpPanel->y() < 0)
+        if (!helpOpen)
             HelpPanel->hide();
     });
 }
 
-bool TForm1::HelpShown() const { return HelpPanel->isVisible() && HelpPanel->y() > -HelpPanel->height() / 2; }
+bool TForm1::HelpShown() const { return helpOpen; }
 
 void TForm1::ShowHelp()
 {
@@ -390,6 +390,7 @@ void TForm1::ShowHelp()
     ui::SetScaledFont(HelpTitle, 16, scaleOrOne(), true);
     HelpClose->setFixedSize(scaled(40), scaled(40));
     PrepareHelp();
+    helpOpen = true;
     HelpPanel->show();
     HelpPanel->raise();
     FloatAnimation3->setTarget(HelpPanel);
@@ -402,6 +403,7 @@ void TForm1::HideHelp()
 {
     if (!HelpPanel->isVisible())
         return;
+    helpOpen = false;
     FloatAnimation3->setTarget(HelpPanel);
     FloatAnimation3->setStartValue(HelpPanel->y());
     FloatAnimation3->setStopValue(-MainRect->height());

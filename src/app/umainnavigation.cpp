@@ -25,6 +25,17 @@ constexpr double kMenuEntryHeight = 30;
 const QString kHelpPages = QStringLiteral(
     "*A*A3*A4*A7*A7B*B1B*B1B1*D*D1D*D1E*F*G*J*J1A*J2*J3*K*L*L2A1*P2*P12*P3*Z*");
 
+// The log shows what the client exchanged (secrets masked): only staff, translators and
+// development builds may open it.
+bool LogPanelAllowed()
+{
+#ifndef NDEBUG
+    return true;
+#else
+    return profile.is_team || profile.is_trans;
+#endif
+}
+
 int scaled(double v) { return int(std::lround(v * (uiscale > 0 ? uiscale : 1.0))); }
 double scaleOrOne() { return uiscale > 0 ? uiscale : 1.0; }
 
@@ -90,7 +101,7 @@ void TForm1::buildTopBar()
     connect(Image6, &TTapButton::tapped, this, &TForm1::Image6Tap);
     connect(Image8, &TTapButton::tapped, this, &TForm1::Image8Click);
     connect(Label3, &TTapButton::tapped, this, [this] {
-        if (loggingon.load())
+        if (loggingon.load() && LogPanelAllowed())
             ToggleLogPanel();
     });
     connect(imgHelp, &TTapButton::tapped, this, [this] {

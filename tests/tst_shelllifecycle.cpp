@@ -1,0 +1,204 @@
+// Start with and without server, retry, restart after a long stay in the background, the one-day
+// rule, display scale and the picture cache cleanup.
+#include "shellfixture.h"
+#include "ui/tapbutton.h"
+#include "ui/taskdialog.h"
+
+#include <QFile>
+#include <QLabel>
+
+using namespace shelltest;
+
+namespace {
+constexpr double kMinute = 1.0 / (24 * 60);
+constexpr double kBase = 46000.5; // a fixed moment for the clock
+} // namespace
+
+class TstShellLifecycle : public QObject {
+    Q_OBJECT
+private slots:
+    void startWithoutServerAsksToRetry()
+    {
+        Shell shell{QString()};
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        QVERIFY(!startupok);
+        QCOMPARE(shell.form->qnr, 8);
+        QVERIFY(shell.form->qdlg->isVisible());
+        QCOMPARE(shell.form->qdlg->title(), QStringLiteral("Cannot connect to Ormsvale Service"));
+        QCOMPARE(shell.form->qdlg->instruction(), QStringLiteral("Internet/WiFi/dataconnection available?"));
+        QCOMPARE(shell.form->qdlg->content(), QStringLiteral("Tap Retry to try again..."));
+        QCOMPARE(shell.find<TTapButton>("qdlgButton100")->text(), QStringLiteral("Retry"));
+        QVERIFY(shell.form->HelpTitle->text().isEmpty()); // doCreate has not run
+
+        // The server is back: Retry runs the exchange one second later, then doCreate.
+        shellservices::SetStartupExchangeForTest([] { return QStringLiteral("ok"); });
+        QTest::mouseClick(shell.find<TTapButton>("qdlgButton100"), Qt::LeftButton);
+        QCOMPARE(shell.form->qnr, 0);
+        QVERIFY(shell.form->Timer1->isActive());
+        QCOMPARE(shell.form->Timer1->interval(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(startupok, 3000);
+        QVERIFY(!shell.form->HelpTitle->text().isEmpty()); // captions set by doCreate
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        QVERIFY(!shell.form->qdlg->isVisible());
+    }
+
+    void retryThatFailsAsksAgain()
+    {
+        Shell shell{QString()};
+        QTest::mouseClick(shell.find<TTapButton>("qdlgButton100"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shell.form->qnr, 8, 3000);
+        QVERIFY(!startupok);
+    }
+
+    void firstStartClearsTheFlag()
+    {
+        Shell shell;
+        QVERIFY(!eerstestart);
+        eerstestart = true;
+        shell.form->FirstShow();
+        QVERIFY(!eerstestart);
+    }
+
+    void restartAfterLongBackground_data()
+    {
+        QTest::addColumn<double>("minutesAway");
+        QTest::addColumn<bool>("wasInBackground");
+        QTest::addColumn<bool>("questionEight");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("4 minutes") << 4.0 << true << false << false;
+        QTest::newRow("6 minutes") << 6.0 << true << false << true;
+        QTest::newRow("6 minutes, never in background") << 6.0 << false << false << false;
+        QTest::newRow("6 minutes under question 8") << 6.0 << true << true << false;
+    }
+    void restartAfterLongBackground()
+    {
+        QFETCH(double, minutesAway);
+        QFETCH(bool, wasInBackground);
+        QFETCH(bool, questionEight);
+        QFETCH(bool, restarts);
+        Shell shell;
+        double now = kBase;
+        shellclock::SetNowForTest([&now] { return now; });
+        if (questionEight)
+            shell.form->showQPanel(8);
+        shell.form->AppEvent(TForm1::AppEventKind::WillBecomeInactive);
+        QVERIFY(searchfor.mustrefresh_items);
+        if (wasInBackground)
+            shell.form->AppEvent(TForm1::AppEventKind::EnteredBackground);
+        QVERIFY(!appactive || !wasInBackground);
+        now += minutesAway * kMinute;
+        QVERIFY(shell.form->AppEvent(TForm1::AppEventKind::BecameActive));
+        QVERIFY(appactive);
+        QCOMPARE(restartrequest, restarts);
+        if (!restarts)
+            return;
+        // The idle pass hands the request to Timer2, whose exchange failure asks question 8.
+        shellservices::SetStartupExchangeForTest([] { return QString(); });
+        shell.runEventLoop();
+        QVERIFY(!restartrequest);
+        QVERIFY(shell.form->Timer2->isActive());
+        QTRY_COMPARE(shell.form->qnr, 8);
+        QCOMPARE(lastinactive, now);
+    }
+
+    void transportErrorRestartsTheExchange()
+    {
+        Shell shell;
+        lasterror = QStringLiteral("connect failed");
+        httpwhoasked = 99;
+        shell.runEventLoop();
+        QCOMPARE(httpwhoasked.load(), 0);
+        QTRY_VERIFY(!shell.form->Timer2->isActive());
+        QVERIFY(startupok);
+    }
+
+    void endsAfterOneDay_data()
+    {
+        QTest::addColumn<double>("hoursRunning");
+        QTest::addColumn<int>("unsaved");
+        QTest::addColumn<bool>("saveState");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("23 hours") << 23.0 << 0 << false << false;
+        QTest::newRow("25 hours, deactivated") << 25.0 << 0 << false << true;
+        QTest::newRow("25 hours, state saved") << 25.0 << 0 << true << true;
+        QTest::newRow("25 hours, unsaved editor") << 25.0 << 1 << false << false;
+    }
+    void endsAfterOneDay()
+    {
+        QFETCH(double, hoursRunning);
+        QFETCH(int, unsaved);
+        QFETCH(bool, saveState);
+        QFETCH(bool, ends);
+        Shell shell;
+        double now = kBase;
+        shellclock::SetNowForTest([&now] { return now; });
+        appstarttime = now;
+        now += hoursRunning / 24.0;
+        unsavedchanges = unsaved;
+        windowpos.Width = 1;
+        if (saveState)
+            shell.form->FormSaveState();
+        else
+            shell.form->FormDeactivate();
+        QCOMPARE(shell.terminated, ends);
+        QCOMPARE(lastinactive, now);
+        if (ends)
+            QCOMPARE(windowpos.Width, shell.form->width()); // geometry kept before ending
+    }
+
+    void displayScale_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("phone") << QSize(360, 640) << 1.0 << false;
+        QTest::newRow("large phone") << QSize(450, 800) << 1.25 << false;
+        QTest::newRow("tablet above 1.4") << QSize(800, 1280) << 800 / 360.0 * 0.9 << false;
+        QTest::newRow("desktop landscape") << QSize(1280, 800) << 800 / 480.0 * 0.9 << true;
+        QTest::newRow("small landscape") << QSize(640, 480) << 1.0 << true;
+    }
+    void displayScale()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        QFETCH(bool, wide);
+        Shell shell("ok", size);
+        QVERIFY(qAbs(uiscale - scale) < 1e-4);
+        QCOMPARE(landscape, wide);
+        QCOMPARE(windowpos.Width, size.width());
+        QCOMPARE(windowpos.Height, size.height());
+        QVERIFY(qAbs(shell.form->ATopRect->height() - 49 * scale) <= 1);
+        QLabel label;
+        shell.form->setLabelFontSize(12, &label);
+        QCOMPARE(label.font().pixelSize(), qRound(12.1 * scale));
+        TTapButton button;
+        shell.form->setButtonFontSize(14, 40, &button);
+        QCOMPARE(button.height(), qRound(40 * scale));
+    }
+
+    void oldPicturesAreRemoved()
+    {
+        Shell shell;
+        const QDateTime now = QDateTime::currentDateTime();
+        const struct {
+            const char *name;
+            int ageDays;
+            bool kept;
+        } files[] = {{"old.png", 40, false},      {"young.png", 10, true},   {"searchmap.png", 400, true},
+                     {"banner.png", 400, true},   {"Logo.png", 400, true},   {"logo.png", 400, false},
+                     {"old.txt", 400, true}};
+        for (const auto &f : files) {
+            QFile file(datadir + f.name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            file.flush();
+            file.setFileTime(now.addDays(-f.ageDays), QFileDevice::FileModificationTime);
+        }
+        shell.form->deleteoldfiles(30);
+        for (const auto &f : files)
+            QVERIFY2(QFile::exists(datadir + f.name) == f.kept, f.name);
+    }
+};
+
+QTEST_MAIN(TstShellLifecycle)
+#include "tst_shelllifecycle.moc"

@@ -1,0 +1,369 @@
+// Page changes, the page table's calls and return pages, Back, the menu and the page trail.
+#include "app/pagetable.h"
+#include "shellfixture.h"
+#include "ui/roundrect.h"
+#include "ui/tapbutton.h"
+
+#include <QLabel>
+
+using namespace shelltest;
+
+class TstShellNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        for (const QString &code : frameregistry::RegisteredCodes())
+            frameregistry::Unregister(code);
+        RecordingFrame::calls().clear();
+    }
+
+    void firstPageIsHomeAndFillsTheArea()
+    {
+        Shell shell;
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        TPageFrame *home = shell.form->FrameOf("A");
+        QVERIFY(home);
+        QCOMPARE(home->geometry(), shell.form->mainArea()->rect());
+        QVERIFY(shell.form->Image6->isVisible());
+        QVERIFY(!shell.form->imgbtn5->isVisible());
+    }
+
+    void secondRequestIsDroppedWhileBusy()
+    {
+        Shell shell;
+        shell.form->ShowPage("B", true);
+        QVERIFY(shell.form->pageBusy());
+        shell.form->ShowPage("K", true);
+        QCOMPARE(currentpage, QStringLiteral("B"));
+        // The slide really runs: it ends by itself after 0.3 s and frees the next change.
+        QTRY_VERIFY_WITH_TIMEOUT(!shell.form->pageBusy(), 2000);
+        QVERIFY(!shell.form->FrameOf("A")->isVisible());
+        shell.go("K");
+        QCOMPARE(currentpage, QStringLiteral("K"));
+    }
+
+    void unknownCodeIsRefused()
+    {
+        Shell shell;
+        shell.go("E1", "E");
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        QVERIFY(!shell.form->pageBusy());
+        QVERIFY(shell.form->FrameOf("A")->isVisible());
+    }
+
+    void callsAroundTheSlide_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("returnpage");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ordinary") << "K" << "X"
+                                  << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "ShowData[]"};
+        QTest::newRow("reload after slide")
+            << "A4" << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "Reload[]"};
+        QTest::newRow("show before slide only")
+            << "A6" << "" << QStringList{"initFrame[]", "SetLan[]", "ShowData[]"};
+        QTest::newRow("if given, before SetLan")
+            << "B1B" << "K" << QStringList{"initFrame[]", "SetLan[K]", "PreShowData[K]", "ShowData[K]"};
+        QTest::newRow("detail reload flag")
+            << "B1B1" << "B1B"
+            << QStringList{"initFrame[]", "SetLan[B1B]", "PreShowData[B1B]", "SetReloadFlag[B1B]", "ShowData[B1B]"};
+        QTest::newRow("return page between calls")
+            << "C" << "B1" << QStringList{"initFrame[]", "PreShowData[]", "SetLan[B1]", "ShowData[B1]"};
+        QTest::newRow("after the before-slide calls")
+            << "H" << "A" << QStringList{"initFrame[]", "SetLan[]", "ShowData[A]"};
+        QTest::newRow("udp before show") << "F" << ""
+                                         << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "TriggerUDP[]",
+                                                        "ShowData[]"};
+        QTest::newRow("init on every show")
+            << "W2" << "G" << QStringList{"initFrame[]", "initFrame[]", "SetLan[]", "ShowDataPre[G]", "ShowData[G]"};
+        QTest::newRow("no after-slide calls") << "Q5" << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]"};
+    }
+    void callsAroundTheSlide()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, returnpage);
+        QFETCH(QStringList, expected);
+        registerRecording(code);
+        Shell shell;
+        shell.go(code, returnpage);
+        QCOMPARE(currentpage, code);
+        QCOMPARE(RecordingFrame::calls(), expected);
+    }
+
+    void alwaysRuleStoresAnEmptyReturnPage()
+    {
+        Shell shell;
+        shell.go("D1B1", "D1B");
+        shell.go("A");
+        shell.go("D1B1");
+        QCOMPARE(shell.form->FrameOf("D1B1")->returnpage, QString());
+        shell.back();
+        QCOMPARE(currentpage, QStringLiteral("A")); // empty means home
+    }
+
+    void backFollowsTheTable_data()
+    {
+        QTest::addColumn<QStringList>("path"); // pages shown in order; "code>rp" gives a return page
+        QTest::addColumn<int>("ranges");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("home stays") << QStringList{"A"} << 0 << "A";
+        QTest::newRow("fixed target") << QStringList{"A7A1"} << 0 << "A7A";
+        QTest::newRow("return page") << QStringList{"B1B1>K"} << 0 << "K";
+        QTest::newRow("results return page") << QStringList{"B1B>D"} << 0 << "D";
+        QTest::newRow("guided creation order") << QStringList{"Q3"} << 0 << "Q4";
+        QTest::newRow("few content ranges") << QStringList{"D"} << 50 << "A";
+        QTest::newRow("many content ranges") << QStringList{"D"} << 51 << "A6";
+        QTest::newRow("save only stays") << QStringList{"D1D"} << 0 << "D1D";
+        QTest::newRow("editor without changes") << QStringList{"F"} << 0 << "D1";
+        QTest::newRow("map back to last page") << QStringList{"B1B", "WX2"} << 0 << "B1B";
+    }
+    void backFollowsTheTable()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(int, ranges);
+        QFETCH(QString, expected);
+        Shell shell;
+        mycontent_ranges = ranges;
+        for (const QString &step : path) {
+            const QStringList parts = step.split('>');
+            shell.go(parts[0], parts.value(1));
+        }
+        shell.back();
+        QCOMPARE(currentpage, expected);
+        QCOMPARE(shell.form->qnr, 0);
+    }
+
+    void backSavesEmptiesAndResetsMap()
+    {
+        for (const char *code : {"F", "B1B", "D1D"})
+            registerRecording(code);
+        Shell shell;
+        shell.go("F");
+        RecordingFrame::calls().clear();
+        shell.back();
+        QCOMPARE(RecordingFrame::calls().first(), QStringLiteral("Savedata[]"));
+        shell.go("B1B", "A3");
+        RecordingFrame::calls().clear();
+        shell.back();
+        QCOMPARE(RecordingFrame::calls().first(), QStringLiteral("EmptyResultList[A3]"));
+        QCOMPARE(currentpage, QStringLiteral("A3"));
+        mapdata.map_usage = 3;
+        shell.go("B");
+        shell.back();
+        QCOMPARE(mapdata.map_usage, 1);
+        QCOMPARE(currentpage, QStringLiteral("A"));
+    }
+
+    void mapOpensOverTheScreenAndLeavesWithoutSlide()
+    {
+        registerRecording("B1B");
+        Shell shell;
+        shell.go("B1B");
+        RecordingFrame::calls().clear();
+        shell.form->ShowPage("WX2", true);
+        QVERIFY(!shell.form->pageBusy());
+        QVERIFY(shell.form->MapPanel->isVisible());
+        QVERIFY(shell.form->FrameOf("B1B")->isVisible());
+        shell.back();
+        QCOMPARE(currentpage, QStringLiteral("B1B"));
+        QVERIFY(!shell.form->MapPanel->isVisible());
+        QTest::qWait(150);
+        QVERIFY(RecordingFrame::calls().isEmpty()); // no slide, no ShowData
+    }
+
+    void editorsAskBeforeBack_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("asks");
+        for (const QString &code : pagetable::Codes())
+            QTest::newRow(qPrintable(code)) << code
+                                            << QStringList{"P", "F", "A7B1", "L2A1", "P12"}.contains(code);
+    }
+    void editorsAskBeforeBack()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, asks);
+        QCOMPARE(pagetable::AsksBeforeBack(code), asks);
+    }
+
+    void unsavedChangesAskQuestionSixThenGoBack()
+    {
+        Shell shell;
+        shell.go("P", "D1");
+        unsavedchanges = 2;
+        shell.back();
+        QCOMPARE(shell.form->qnr, 6);
+        QCOMPARE(currentpage, QStringLiteral("P"));
+        QTest::mouseClick(shell.find<TTapButton>("qdlgButton100"), Qt::LeftButton);
+        shell.settle();
+        QCOMPARE(unsavedchanges, 0);
+        QCOMPARE(shell.form->qnr, 0);
+        QCOMPARE(currentpage, QStringLiteral("D1"));
+    }
+
+    void logoRules()
+    {
+        Shell shell;
+        shell.go("K");
+        unsavedchanges = 1;
+        QTest::mouseClick(shell.form->Image8, Qt::LeftButton);
+        QCOMPARE(shell.form->qnr, 7);
+        QTest::mouseClick(shell.find<TTapButton>("qdlgButton101"), Qt::LeftButton);
+        QCOMPARE(unsavedchanges, 1); // the second button only closes
+        QCOMPARE(currentpage, QStringLiteral("K"));
+        unsavedchanges = 0;
+        QTest::mouseClick(shell.form->Image8, Qt::LeftButton);
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("A"));
+    }
+
+    void hardwareBackKey()
+    {
+        Shell shell;
+        QTest::keyClick(shell.form.get(), Qt::Key_Escape);
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        shell.go("K");
+        shell.form->ShowHelp();
+        QTest::keyClick(shell.form.get(), Qt::Key_Back);
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("K")); // the key closed the help first
+        QTRY_VERIFY(!shell.form->HelpPanel->isVisible());
+        QTest::keyClick(shell.form.get(), Qt::Key_Escape);
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("A"));
+    }
+
+    void pageTrail()
+    {
+        Shell shell;
+        bezocht.clear();
+        shell.go("B1B");
+        shell.go("A");
+        shell.go("B1B");
+        QCOMPARE(bezocht, QStringLiteral("*B1B**B1B*"));
+    }
+
+    void homeResetsBusyCount()
+    {
+        Shell shell;
+        shell.go("K");
+        shell.form->AniAan(1);
+        shell.go("A");
+        QCOMPARE(shell.form->anicount, 0);
+        QVERIFY(!shell.form->AniIndicator1->isVisible());
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<int>("dbId");
+        QTest::addColumn<bool>("team");
+        QTest::addColumn<bool>("advertiser");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList always{"BtnMenu1", "btnmenu4", "btnMenu11", "btnmenu12", "btnmenu13", "btnMenu9", "btnMenu2"};
+        QTest::newRow("guest") << 0 << false << false << (QStringList(always) << "BtnMenu3");
+        QTest::newRow("advertiser") << 7 << false << true << (QStringList(always) << "btnMenu8");
+        QTest::newRow("team") << 9 << true << false << (QStringList(always) << "btnMenu14" << "btnMenu10");
+    }
+    void menuEntries()
+    {
+        QFETCH(int, dbId);
+        QFETCH(bool, team);
+        QFETCH(bool, advertiser);
+        QFETCH(QStringList, shown);
+        Shell shell;
+        profile.db_id = dbId;
+        profile.is_team = team;
+        profile.is_advertiser = advertiser;
+        QTest::mouseClick(shell.form->Image6, Qt::LeftButton);
+        QVERIFY(shell.form->MenuShown());
+        QStringList visible;
+        int height = 5;
+        for (TTapButton *b : shell.form->menuButtons)
+            if (b->isVisible()) {
+                visible << b->objectName();
+                height += b->height() + 5;
+            }
+        visible.sort();
+        shown.sort();
+        QCOMPARE(visible, shown);
+        QCOMPARE(shell.form->MenuPanel->height(), height + 5); // plus the edge that holds the shadow
+        QCOMPARE(shell.form->MenuPanel->width(), 217);
+        QVERIFY(!shell.form->menuButtons.value("BtnMenu5")->isVisible());
+        QCOMPARE(shell.form->menuButtons.value("BtnMenu5")->isEnabled(), dbId > 0);
+    }
+
+    void menuEntryTwiceShowsOnce()
+    {
+        Shell shell;
+        bezocht.clear();
+        QTest::mouseClick(shell.form->Image6, Qt::LeftButton);
+        TTapButton *about = shell.form->menuButtons.value("btnMenu11");
+        QTest::mouseClick(about, Qt::LeftButton);
+        QVERIFY(!shell.form->MenuShown());
+        shell.form->Showmenu();
+        QTest::mouseClick(about, Qt::LeftButton); // still sliding: dropped
+        QCOMPARE(bezocht, QStringLiteral("*M12*"));
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("M12"));
+    }
+
+    void ownAdsEntry_data()
+    {
+        QTest::addColumn<int>("dbId");
+        QTest::addColumn<bool>("advertiser");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("not logged in") << 0 << true << "A" << "371";
+        QTest::newRow("advertiser") << 5 << true << "D" << "";
+    }
+    void ownAdsEntry()
+    {
+        QFETCH(int, dbId);
+        QFETCH(bool, advertiser);
+        QFETCH(QString, page);
+        QFETCH(QString, toast);
+        Shell shell;
+        profile.db_id = dbId;
+        profile.is_advertiser = advertiser;
+        shell.form->Showmenu();
+        QTest::mouseClick(shell.form->menuButtons.value("btnMenu8"), Qt::LeftButton);
+        shell.settle();
+        QCOMPARE(currentpage, page);
+        QVERIFY(mycontent_refresh);
+        QCOMPARE(shell.form->ToastRect->isVisible(), !toast.isEmpty());
+        if (!toast.isEmpty())
+            QCOMPARE(shell.form->ToastLabel->text(), toast);
+    }
+
+    void helpIconFollowsThePage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("home") << "A" << "" << true;
+        QTest::newRow("no help") << "B" << "" << false;
+        QTest::newRow("photo editor editing") << "P12" << "edit" << true;
+        QTest::newRow("photo editor viewing") << "P12" << "" << false;
+        QTest::newRow("title only") << "J2" << "" << true;
+    }
+    void helpIconFollowsThePage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, mode);
+        QFETCH(bool, enabled);
+        registerRecording(code);
+        Shell shell;
+        if (code != "A") {
+            shell.form->ShowPage(code, true);
+            static_cast<RecordingFrame *>(shell.form->FrameOf(code))->mode = mode;
+            shell.settle();
+            shell.form->ShowHideBackAndMenu();
+        }
+        QCOMPARE(shell.form->imgHelp->isEnabled(), enabled);
+    }
+};
+
+QTEST_MAIN(TstShellNavigation)
+#include "tst_shellnavigation.moc"
