@@ -3,6 +3,8 @@
 #include "app/shellservices.h"
 #include "app/shellstate.h"
 #include "common/logfile.h"
+#include "net/requestwiring.h"
+#include "net/udmhttp.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
 #include "ui/roundrect.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 
 TForm1 *Form1 = nullptr;
+Tdmhttp *dmhttp = nullptr;
 
 namespace {
 QTimer *makeTimer(QObject *owner, const char *name, int intervalMs)
@@ -108,10 +111,23 @@ TForm1::~TForm1()
         disconnect(idleConnection);
     if (Form1 == this)
         Form1 = nullptr;
+    delete dmhttp; // waits for its tasks; they write only globals
+    dmhttp = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Start
+
+// The communication module: its exchanges raise and lower the busy indicator; requests, data
+// queries and language downloads travel through it.
+void TForm1::createCommunication()
+{
+    delete dmhttp;
+    dmhttp = new Tdmhttp;
+    connect(dmhttp, &Tdmhttp::activity, this, &TForm1::AniAan);
+    connect(dmhttp, &Tdmhttp::markerRaised, this, &TForm1::WakeIdle);
+    ConnectRequestTransports(dmhttp);
+}
 
 void TForm1::FormCreate()
 {
@@ -121,8 +137,7 @@ void TForm1::FormCreate()
     qnr = 0;
     getmapbusy = false;
     lastinactive = shellclock::Now();
-    // The communication and location modules belong to their own units; they are created with
-    // the program's other modules before this window.
+    createCommunication();
     setWindowTitle(QStringLiteral("Ormsvale ") + BuildLabel());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ormsvale"));
     LogPanel->hide();
@@ -247,6 +262,13 @@ void TForm1::installIdleHook()
     }
 }
 
+void TForm1::WakeIdle()
+{
+    // The wait that follows this event returns at once, so the loop comes back to idle twice.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
 // Called whenever the user-interface thread is about to wait for events. Results of background
 // work reach the screens only here. Steps never post work back to the event loop, so an idle
 // pass with nothing pending only tests markers.
@@ -281,8 +303,10 @@ bool TForm1::AppEvent(AppEventKind event)
     case AppEventKind::BecameActive:
         Log(">>>>>>>>  Became Active");
         appactive = true;
-        if (qnr != 8 && enteredbackground && shellclock::Now() - lastinactive > kFiveMinutes)
+        if (qnr != 8 && enteredbackground && shellclock::Now() - lastinactive > kFiveMinutes) {
             restartrequest = true;
+            WakeIdle();
+        }
         break;
     case AppEventKind::WillBecomeInactive:
         if (TPageFrame *home = FrameOf("A"))

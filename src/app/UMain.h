@@ -14,6 +14,7 @@ class QCheckBox;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
+class Tdmhttp;
 class TBusyIndicator;
 class TFloatAnimation;
 class TPageFrame;
@@ -55,6 +56,9 @@ public:
     void deleteoldfiles(int dagen);
     // The idle handler: runs when the user-interface thread is about to wait for events.
     void AppIdle();
+    // Makes sure the idle handler gets two more passes (it acts on every second one) after a
+    // marker was raised; called for the communication module's wake-ups and usable by screens.
+    void WakeIdle();
 
     // --- sizing helpers: design sizes times uiscale
     void setLabelFontSize(double size, QWidget *alabel);
@@ -112,6 +116,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createCommunication();
     void buildTopBar();
     void buildMenu();
     void buildFeedback();
@@ -199,3 +204,5 @@ private:
 
 // The one main window of the program (nullptr before it is created).
 extern TForm1 *Form1;
+// The communication module, created by the main window (nullptr before and after it).
+extern Tdmhttp *dmhttp;

@@ -2,6 +2,7 @@
 #include "app/selftest.h"
 #include "app/shellservices.h"
 #include "app/shellstate.h"
+#include "net/udmhttp.h"
 #include "ui/uistyle.h"
 
 #include <QApplication>
@@ -29,6 +30,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName("ormsvale");
     QApplication::setFont(ui::ScaledFont(14, 1.0));
     shellservices::SetStartedWithArguments(argc > 1);
+    // Development options (--server, --http-port) come before the shared state, which takes the
+    // service host from them.
+    QString optionError;
+    if (!ApplyDevelopmentOptions(QApplication::arguments(), &optionError)) {
+        QTextStream(stderr) << optionError << '\n';
+        return 2;
+    }
 
     // Shared state first: defaults, then the settings file and the log.
     SetDefaults();

@@ -2,6 +2,10 @@
 #include "common/texthelpers.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
+#include "app/UMain.h"
+#include "net/dataqueries.h"
+#include "net/udmhttp.h"
+#include "net/udprequests.h"
 
 namespace {
 std::function<QString()> &exchangeOverride()
@@ -28,16 +32,18 @@ QString StartupExchange()
 {
     if (exchangeOverride())
         return exchangeOverride()();
-    return {};
+    // The exchange itself comes with the communication module's startup unit.
+    Log("startup exchange not available in this build");
+    return QString();
 }
 
 void SetStartupExchangeForTest(std::function<QString()> exchange) { exchangeOverride() = std::move(exchange); }
 
 void SaveAllSettings() { Log("SaveSettings"); }
 
-void SendRequest(int number) { Log(QStringLiteral("request %1").arg(number)); }
+void SendRequest(int number) { numberedRequests().udpset(number); }
 
-void LoadMainCats() { Log("LoadMainCats"); }
+void LoadMainCats() { dataqueries::LoadMainCats(); }
 
 void CheckNotifications() { Log("CheckNotifications"); }
 

@@ -45,9 +45,7 @@ void ResetShellState()
     mycontent_refresh = false;
     mycontent_all = false;
     mycontent_ranges = 0;
-    cl_mustrefresh = true;
     smallads_mustrefresh = true;
 }
 
-bool cl_mustrefresh = true;
 bool smallads_mustrefresh = true;

@@ -35,6 +35,6 @@ void SetNowForTest(std::function<double()> now); // an empty function restores t
 // Puts the shell state back to its start values (the program's start and tests).
 void ResetShellState();
 
-// Reload requests the side menu sets for the lists it opens.
-extern bool cl_mustrefresh;       // the user's stories ("L2")
-extern bool smallads_mustrefresh; // the user's small ads ("A7B")
+// Reload request the side menu sets for the user's small ads ("A7B"); the stories' request
+// (cl_mustrefresh) lives with the request globals.
+extern bool smallads_mustrefresh;

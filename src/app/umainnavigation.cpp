@@ -4,6 +4,7 @@
 #include "app/pageframe.h"
 #include "app/shellservices.h"
 #include "app/shellstate.h"
+#include "net/requestglobals.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
 #include "ui/roundrect.h"
