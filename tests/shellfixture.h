@@ -59,7 +59,9 @@ struct Shell {
     explicit Shell(const QString &exchange = QStringLiteral("ok"), QSize size = QSize(360, 640))
     {
         QStandardPaths::setTestModeEnabled(true);
+        builtinservicehost = QStringLiteral("127.0.0.1"); // no traffic leaves the machine
         SetDefaults();
+        comm.httphost = builtinservicehost;
         ResetShellState();
         datadir = dir.path() + '/';
         logfile = datadir + "Ormsvale.log";

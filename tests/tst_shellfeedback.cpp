@@ -182,6 +182,7 @@ private slots:
         QFETCH(QList<int>, steps);
         QFETCH(int, count);
         Shell shell;
+        shell.form->AniAan(0); // start from nothing, whatever the start-up left running
         for (int step : steps)
             shell.form->AniAan(step);
         QCOMPARE(shell.form->anicount, count);
