@@ -633,6 +633,29 @@ double Now();
 QString BuildLabel();
 
 // Appends "hh:mm:ss > text" to the log file. Safe from any thread; never fails loudly.
+// Secrets in the text are masked (see MaskSecrets in logfile.h).
 void Log(const QString &text);
+
+// ---------------------------------------------------------------------------------------
+// Settings file and start-up of the shared unit (user-interface thread only).
+
+class SettingsFile;
+
+// Start-up, before any window exists: timing base, data folder and file paths, defaults,
+// the settings file, and a fresh log that begins with a line of dashes.
+void InitCommon();
+// Reads the settings file into the globals; part of InitCommon.
+void LoadSettings();
+// Writes every section into the in-memory copy and rewrites the settings file. The
+// password is never written there: with autologin it is kept in the keyring.
+void SaveSettings();
+// End of the program: the log's closing lines.
+void FinishCommon();
+// The in-memory copy of the settings file, for a screen that writes single keys itself;
+// WriteSettingsFile() then rewrites the file from it.
+SettingsFile &SettingsStore();
+bool WriteSettingsFile();
+// Name of the window section of the settings file: "Linux", "Mac", "Windows", ...
+QString WindowSectionName();
 
 #include "common/logfile.h"
