@@ -15,10 +15,6 @@
 
 #include <stdexcept>
 
-// Written by the settings unit. Weak while that unit is not yet part of every build, so the
-// exchange links without it and then leaves the settings file alone.
-extern void SaveSettings() __attribute__((weak));
-
 namespace {
 
 // Reads the members of one reply object as text; a missing member stops the whole parse.
@@ -224,8 +220,7 @@ int Tdmhttp::ParseStartupTCP(const QString &s) {
             startup = buildStartup(addresses);
             trace += QLatin1Char('e');
             Log(QStringLiteral("Ipversion =") + QString::number(comm.ipv));
-            if (SaveSettings)
-                SaveSettings();
+            SaveSettings();
             trace += QLatin1Char('f');
         }
     } catch (const std::exception &e) {
