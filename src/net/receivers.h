@@ -84,7 +84,7 @@ void Unregister(Receiver receiver);
 bool IsRegistered(Receiver receiver);
 // Calls the receiver when one is registered; returns whether it was called.
 bool Call(Receiver receiver, const QString &text = QString());
-// The spec-side name, for logs and docs ("TFrameM6.ShowList").
+// The screen method the receiver stands for, for logs and docs ("TFrameM6.ShowList").
 QString Name(Receiver receiver);
 
 void RegisterField(ScreenField field, Provider provider);
