@@ -38,6 +38,15 @@ int number(const QString &s, int fallback = 0)
     return ok ? static_cast<int>(d) : fallback;
 }
 
+// The owner's contact block that both owner-data replies carry.
+void readOwnerContact(const QJsonObject &reply, const QString &email)
+{
+    ownerdata.email = email;
+    ownerdata.displayname = text(reply, "b");
+    ownerdata.city = text(reply, "c");
+    ownerdata.postcode = text(reply, "d");
+}
+
 bool pageIs(const char *code) { return currentpage == QLatin1String(code); }
 
 // The reply text for the log, with the codes that grant something masked.
@@ -471,10 +480,7 @@ void TReplyDispatch::applyReply(int z, const QString &w)
         if (w == QLatin1String("-1")) {
             unavailable();
         } else {
-            ownerdata.email = a;
-            ownerdata.displayname = text(ljsonrx, "b");
-            ownerdata.city = text(ljsonrx, "c");
-            ownerdata.postcode = text(ljsonrx, "d");
+            readOwnerContact(ljsonrx, a);
             ownerdata.lan_cat = number(text(ljsonrx, "e"));
             ownerdata.lan_subcat = number(text(ljsonrx, "f"));
             ownerdata.promocode = text(ljsonrx, "g");
@@ -519,10 +525,7 @@ void TReplyDispatch::applyReply(int z, const QString &w)
         if (w == QLatin1String("-1")) {
             unavailable();
         } else {
-            ownerdata.email = a;
-            ownerdata.displayname = text(ljsonrx, "b");
-            ownerdata.city = text(ljsonrx, "c");
-            ownerdata.postcode = text(ljsonrx, "d");
+            readOwnerContact(ljsonrx, a);
             show(QStringLiteral("G2"), true, QStringLiteral("L1"));
         }
         break;
