@@ -3,7 +3,10 @@
 #include "app/shellservices.h"
 #include "app/shellstate.h"
 #include "common/logfile.h"
+#include "listing/udmitems.h"
+#include "net/replydispatch.h"
 #include "net/requestwiring.h"
+#include "net/udprequests.h"
 #include "net/udmhttp.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
@@ -45,6 +48,29 @@ QDateTime momentOf(double days)
 
 constexpr double kFiveMinutes = 300.0 / 86400.0;
 } // namespace
+
+// What the reply dispatch needs of the main window.
+class TForm1::ReplyWindow : public IReplyWindow {
+public:
+    explicit ReplyWindow(TForm1 &form) : m_form(form) {}
+    void Toast(const QString &s, int tijdsec) override { m_form.Toast(s, tijdsec); }
+    void ShowPage(const QString &code, bool toleft, const QString &returnpage) override
+    {
+        m_form.ShowPage(code, toleft, returnpage);
+    }
+    void showQPanel(int nr) override { m_form.showQPanel(nr); }
+    void StartRestartTimer() override { m_form.Timer2->start(); }
+    void MirrorGpsToggle() override { m_form.gpstoggle = shellservices::GpsFixToggle(); }
+    bool TakeRestartRequest() override { return std::exchange(restartrequest, false); }
+    bool TakeGpsNotGranted() override { return std::exchange(gpsnotgranted, false); }
+    void SetMyContentRefresh() override { mycontent_refresh = true; }
+    void SetMyContentRanges(int count) override { mycontent_ranges = count; }
+    void ClearUnsavedChanges() override { unsavedchanges = 0; }
+    void SaveSettings() override { shellservices::SaveAllSettings(); }
+
+private:
+    TForm1 &m_form;
+};
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -109,10 +135,26 @@ TForm1::~TForm1()
 {
     if (idleConnection)
         disconnect(idleConnection);
+    if (replyDispatch().window() == replyWindow.get())
+        replyDispatch().setWindow(nullptr);
+    numberedRequests().setBusyIndicator({});
     if (Form1 == this)
         Form1 = nullptr;
     delete dmhttp; // waits for its tasks; they write only globals
     dmhttp = nullptr;
+}
+
+void ConnectListingToWindow(TdmItems &items, TForm1 &form)
+{
+    QPointer<TForm1> window(&form);
+    items.showPage = [window](const QString &code, bool toleft, const QString &returnpage) {
+        if (window)
+            window->ShowPage(code, toleft, returnpage);
+    };
+    items.pageArea = [window]() -> QWidget * { return window ? window->mainArea() : nullptr; };
+    items.scale = [] { return double(uiscale > 0 ? uiscale : 1.0f); };
+    items.screenMin = [] { return double(screenmin); };
+    items.isLandscape = [] { return landscape; };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,6 +169,10 @@ void TForm1::createCommunication()
     connect(dmhttp, &Tdmhttp::activity, this, &TForm1::AniAan);
     connect(dmhttp, &Tdmhttp::markerRaised, this, &TForm1::WakeIdle);
     ConnectRequestTransports(dmhttp);
+    numberedRequests().setBusyIndicator([this](int delta) { AniAan(delta); });
+    if (!replyWindow)
+        replyWindow = std::make_unique<ReplyWindow>(*this);
+    replyDispatch().setWindow(replyWindow.get());
 }
 
 void TForm1::FormCreate()
@@ -270,25 +316,15 @@ void TForm1::WakeIdle()
 }
 
 // Called whenever the user-interface thread is about to wait for events. Results of background
-// work reach the screens only here. Steps never post work back to the event loop, so an idle
-// pass with nothing pending only tests markers.
+// work reach the screens only here, every second call (the reply dispatch holds the steps, in
+// their order). Steps never post work back to the event loop, so an idle pass with nothing
+// pending only tests markers.
 void TForm1::AppIdle()
 {
     ++IdleCount;
     if (IdleCount % 2 != 0)
         return;
-    // Step order of the idle pass: version notice, data records, restart and screen flags,
-    // transport errors, TCP result, HTTP requesters, numbered-request replies, UDP requesters,
-    // screen flags. The shell serves the two that restart the startup exchange.
-    if (restartrequest) {
-        restartrequest = false;
-        Timer2->start();
-    }
-    if (httpwhoasked.load(std::memory_order_acquire) == 99) {
-        httpwhoasked.store(0, std::memory_order_release);
-        Log("99:" + lasterror.get());
-        Timer2->start();
-    }
+    replyDispatch().IdlePass();
 }
 
 // ---------------------------------------------------------------------------------------------

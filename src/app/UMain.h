@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QCheckBox;
@@ -193,6 +195,8 @@ public:
     TFloatAnimation *FloatAnimation3 = nullptr;
 
 private:
+    class ReplyWindow;
+    std::unique_ptr<ReplyWindow> replyWindow;
     QHash<QString, TPageFrame *> frames;
     bool pagebusy = false;
     bool firstShowDone = false;
@@ -206,3 +210,7 @@ private:
 extern TForm1 *Form1;
 // The communication module, created by the main window (nullptr before and after it).
 extern Tdmhttp *dmhttp;
+
+class TdmItems;
+// Lets the listing module's blocks open pages in this window and size themselves by its scale.
+void ConnectListingToWindow(TdmItems &items, TForm1 &form);

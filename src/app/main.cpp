@@ -2,6 +2,9 @@
 #include "app/selftest.h"
 #include "app/shellservices.h"
 #include "app/shellstate.h"
+#include "common/uLanguage.h"
+#include "listing/udmitems.h"
+#include "net/udmpictures.h"
 #include "net/udmhttp.h"
 #include "ui/uistyle.h"
 
@@ -15,6 +18,19 @@ QString selfTestDir(int argc, char *argv[])
     for (int i = 1; i + 1 < argc; ++i)
         if (QByteArray(argv[i]) == "--self-test")
             return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
+// "--window-size WxH": the window's size for this run (screenshots of other forms).
+QSize windowSizeOption(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QByteArray(argv[i]) != "--window-size")
+            continue;
+        const QList<QByteArray> parts = QByteArray(argv[i + 1]).split('x');
+        if (parts.size() == 2)
+            return QSize(parts[0].toInt(), parts[1].toInt());
+    }
     return {};
 }
 } // namespace
@@ -38,19 +54,32 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Shared state first: defaults, then the settings file and the log.
-    SetDefaults();
+    // Shared state first: defaults, then the settings file and a fresh log.
+    InitCommon();
+    ApplyDevelopmentPorts();
+    EnsureDefaultLanguageFile();
     ResetShellState();
     appstarttime = shellclock::Now();
 
-    TForm1 form; // runs the startup exchange before the window first shows
+    // Modules in their order: listing, main window (it creates the communication module and runs
+    // the startup exchange before it first shows), pictures.
+    TdmItems items;
+    TForm1 form;
+    ConnectListingToWindow(items, form);
+    if (const QSize size = windowSizeOption(argc, argv); size.width() >= 200 && size.height() >= 200)
+        form.resize(size);
+    Tdmpictures pictures;
+    QObject::connect(&pictures, &Tdmpictures::activity, &form, &TForm1::AniAan);
     if (!testDir.isEmpty()) {
         QTextStream out(stdout);
         const int failed = RunSelfTest(form, testDir, out);
         out << (failed == 0 ? "self-test passed\n" : "self-test FAILED\n");
+        FinishCommon();
         return failed == 0 ? 0 : 1;
     }
     form.show();
     form.AppEvent(TForm1::AppEventKind::FinishedLaunching);
-    return app.exec();
+    const int rc = app.exec();
+    FinishCommon();
+    return rc;
 }

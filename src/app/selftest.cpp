@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <functional>
 
 namespace {
 // Lets the screen's own timers and paints run for a moment.
@@ -35,6 +36,50 @@ QString pageStatus(TForm1 &form, const QString &code)
     if (frame->geometry() != form.mainArea()->rect())
         return QStringLiteral("FAILED: screen does not fill the main area");
     return frame->IsPlaceholder() ? QStringLiteral("placeholder") : QStringLiteral("ok");
+}
+struct Surface {
+    const char *name;
+    std::function<void(TForm1 &)> show;
+    std::function<bool(TForm1 &)> shown;
+    std::function<void(TForm1 &)> hide;
+};
+
+// The feedback surfaces drawn over page "A": each is opened, photographed and closed again.
+const QList<Surface> &surfaces()
+{
+    static const QList<Surface> list{
+        {"menu", [](TForm1 &f) { f.Showmenu(); }, [](TForm1 &f) { return f.MenuShown(); },
+         [](TForm1 &f) { f.HideMenu(); }},
+        {"toast", [](TForm1 &f) { f.Toast(QStringLiteral("Ormsvale self-test"), 5); },
+         [](TForm1 &f) { return f.ToastRect->isVisible(); }, [](TForm1 &f) { f.ToastRect->hide(); }},
+        {"question8", [](TForm1 &f) { f.showQPanel(8); }, [](TForm1 &f) { return f.qnr == 8 && f.qdlg->isVisible(); },
+         [](TForm1 &f) { f.qdlgDialogButtonClick(TTaskDialog::kFirstButtonId + 1); }},
+        {"help", [](TForm1 &f) { f.ShowHelp(); }, [](TForm1 &f) { return f.HelpShown(); },
+         [](TForm1 &f) { f.HideHelp(); }},
+    };
+    return list;
+}
+
+int photographSurfaces(TForm1 &form, const QString &dir, QTextStream &out)
+{
+    int failed = 0;
+    form.ShowPage(QStringLiteral("A"), true, QString());
+    form.CompletePageChange();
+    for (const Surface &surface : surfaces()) {
+        surface.show(form);
+        settle(400); // slides and fades run to their end
+        const bool shown = surface.shown(form);
+        const QString file = QDir(dir).filePath(QString::fromLatin1(surface.name) + ".png");
+        const bool saved = form.grab().save(file);
+        surface.hide(form);
+        settle(400);
+        if (!shown || !saved)
+            ++failed;
+        out << surface.name << (shown ? (saved ? " ok" : " FAILED: screenshot not saved") : " FAILED: not shown")
+            << '\n';
+        out.flush();
+    }
+    return failed;
 }
 } // namespace
 
@@ -67,5 +112,7 @@ int RunSelfTest(TForm1 &form, const QString &dir, QTextStream &out)
         out << code << ' ' << status << '\n';
         out.flush();
     }
-    return failed;
+    if (currentpage == QLatin1String("WX2"))
+        form.imgbtn5Tap();
+    return failed + photographSurfaces(form, dir, out);
 }

@@ -32,20 +32,40 @@ QString StartupExchange()
 {
     if (exchangeOverride())
         return exchangeOverride()();
-    // The exchange itself comes with the communication module's startup unit.
-    Log("startup exchange not available in this build");
-    return QString();
+    if (!dmhttp)
+        return QString();
+    return dmhttp->getStartuptcp();
 }
 
 void SetStartupExchangeForTest(std::function<QString()> exchange) { exchangeOverride() = std::move(exchange); }
 
-void SaveAllSettings() { Log("SaveSettings"); }
+void SaveAllSettings() { ::SaveSettings(); }
 
 void SendRequest(int number) { numberedRequests().udpset(number); }
 
 void LoadMainCats() { dataqueries::LoadMainCats(); }
 
-void CheckNotifications() { Log("CheckNotifications"); }
+// The server's record of the notification choice wins over ours; nothing is sent back.
+void CheckNotifications()
+{
+    if (profile.server_notifications == profile.notifications && mobile.serverdevicetoken == mobile.devicetoken)
+        return;
+    switch (profile.server_notifications) {
+    case 0:
+    case 1:
+        profile.notifications = profile.server_notifications;
+        mobile.devicetoken.clear();
+        break;
+    case 2:
+        profile.notifications = 2;
+        mobile.devicetoken = mobile.serverdevicetoken;
+        break;
+    default:
+        break;
+    }
+}
+
+bool GpsFixToggle() { return false; }
 
 bool StartedWithArguments() { return g_startedWithArguments; }
 void SetStartedWithArguments(bool on) { g_startedWithArguments = on; }

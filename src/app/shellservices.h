@@ -31,6 +31,8 @@ void SendRequest(int number);
 void LoadMainCats();
 // The notification check of a start with stored credentials.
 void CheckNotifications();
+// The location module's fix toggle (flips on every fix), mirrored by the idle pass.
+bool GpsFixToggle();
 
 // The server host shown under the logo for development runs, empty when none.
 bool StartedWithArguments();

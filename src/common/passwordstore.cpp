@@ -158,8 +158,10 @@ bool KeychainPasswordStore::remove(const QString &key)
     if (d->unreachable)
         return true;
     const Outcome out = d->run(Operation::Remove, key, QString());
-    if (keyringUnreachable(out.error) && out.error != QKeychain::NoError)
+    if (keyringUnreachable(out.error) && out.error != QKeychain::NoError) {
         d->unreachable = true;
+        return true; // the in-memory store stands in, and the entry is gone from it
+    }
     return out.error == QKeychain::NoError || out.error == QKeychain::EntryNotFound;
 }
 

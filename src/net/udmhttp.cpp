@@ -170,6 +170,19 @@ void SetHttpPortOverride(int port)
     g_httpPort.store(port, std::memory_order_release);
 }
 
+namespace {
+int g_startupTcpPort = 0;
+int g_startupTcp6Port = 0;
+} // namespace
+
+void ApplyDevelopmentPorts()
+{
+    if (g_startupTcpPort > 0)
+        comm.porttcp = g_startupTcpPort;
+    if (g_startupTcp6Port > 0)
+        comm.porttcp6 = g_startupTcp6Port;
+}
+
 QString DevelopmentServer()
 {
     return g_developmentServer;
@@ -184,7 +197,9 @@ bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error)
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments.at(i);
-        if (arg != QLatin1String("--server") && arg != QLatin1String("--http-port"))
+        static const QStringList kOptions{QStringLiteral("--server"), QStringLiteral("--http-port"),
+                                          QStringLiteral("--tcp-port"), QStringLiteral("--tcp6-port")};
+        if (!kOptions.contains(arg))
             continue;
         if (i + 1 >= arguments.size())
             return fail(QStringLiteral("%1 needs a value").arg(arg));
@@ -199,8 +214,13 @@ bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error)
             bool ok = false;
             const int port = value.toInt(&ok);
             if (!ok || port < 1 || port > 65535)
-                return fail(QStringLiteral("--http-port needs a port number from 1 to 65535, not \"%1\"").arg(value));
-            SetHttpPortOverride(port);
+                return fail(QStringLiteral("%1 needs a port number from 1 to 65535, not \"%2\"").arg(arg, value));
+            if (arg == QLatin1String("--http-port"))
+                SetHttpPortOverride(port);
+            else if (arg == QLatin1String("--tcp-port"))
+                g_startupTcpPort = port;
+            else
+                g_startupTcp6Port = port;
         }
     }
     return true;

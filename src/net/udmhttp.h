@@ -45,6 +45,10 @@ bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error = null
 QString DevelopmentServer();
 int HttpPortOverride(); // 0 when none
 void SetHttpPortOverride(int port);
+// "--tcp-port N" and "--tcp6-port N": the ports of the first exchange instead of 55104 and 55106
+// (tests run a server on free ports). Applied to `comm` by ApplyDevelopmentPorts, after the
+// settings are read.
+void ApplyDevelopmentPorts();
 
 // Reads the section "wire" of the settings file: the scrambler keys, the upload token numbers
 // and "cafile", a CA bundle trusted for https instead of the system store. Missing values keep
