@@ -1,6 +1,7 @@
 // Start with and without server, retry, restart after a long stay in the background, the one-day
 // rule, display scale and the picture cache cleanup.
 #include "shellfixture.h"
+#include "testsupport.h"
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
 
@@ -40,6 +41,23 @@ private slots:
         QVERIFY(!shell.form->HelpTitle->text().isEmpty()); // captions set by doCreate
         QCOMPARE(currentpage, QStringLiteral("A"));
         QVERIFY(!shell.form->qdlg->isVisible());
+    }
+
+    // Retry against a real server: the startup exchange over loopback, then doCreate.
+    void retryReachesTheLocalServer()
+    {
+        Shell shell{QString()};
+        QCOMPARE(shell.form->qnr, 8);
+        testsupport::LocalServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        testsupport::pointClientAt(server.ports());
+        shellservices::SetStartupExchangeForTest({}); // the real exchange from here on
+        QTest::mouseClick(shell.find<TTapButton>("qdlgButton100"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(startupok, 10000);
+        QCOMPARE(shell.form->qnr, 0);
+        QCOMPARE(comm.httphost, QStringLiteral("127.0.0.1"));
+        QVERIFY(!shell.form->HelpTitle->text().isEmpty());
+        QCOMPARE(currentpage, QStringLiteral("A"));
     }
 
     void retryThatFailsAsksAgain()
