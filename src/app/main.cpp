@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 // "--self-test DIR": the folder for the screenshots, empty when not given.
@@ -33,6 +34,35 @@ QSize windowSizeOption(int argc, char *argv[])
     }
     return {};
 }
+
+bool hasOption(int argc, char *argv[], const char *option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == option)
+            return true;
+    return false;
+}
+
+// "--quit-after-paint": prints "painted" once the window has painted its first page, then ends
+// the program (start-up measurements).
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !currentpage.isEmpty() && !m_done) {
+            m_done = true;
+            QTextStream(stdout) << "painted" << Qt::endl;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,6 +107,9 @@ int main(int argc, char *argv[])
         FinishCommon();
         return failed == 0 ? 0 : 1;
     }
+    QuitAfterFirstPaint quitAfterPaint;
+    if (hasOption(argc, argv, "--quit-after-paint"))
+        form.installEventFilter(&quitAfterPaint);
     form.show();
     form.AppEvent(TForm1::AppEventKind::FinishedLaunching);
     const int rc = app.exec();

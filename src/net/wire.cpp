@@ -122,10 +122,11 @@ QString padded(const QString &text)
 QString xorChars(const QString &text, int key)
 {
     QString out = text;
-    for (QChar &c : out) {
-        const char16_t x = char16_t(c.unicode() ^ char16_t(key));
+    auto *d = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const char16_t x = char16_t(d[i] ^ char16_t(key));
         if (x != 0)
-            c = QChar(x);
+            d[i] = x;
     }
     return out;
 }
@@ -147,11 +148,13 @@ QByteArray xorBytes(const QByteArray &bytes, int modulus)
     QByteArray out = bytes;
     if (out.isEmpty() || modulus <= 0)
         return out;
-    const auto keyByte = quint8(quint8(out.size() % modulus) ^ quint8(out[0]));
-    for (qsizetype i = 1; i < out.size(); ++i) {
-        const auto x = quint8(quint8(out[i]) ^ keyByte);
+    // One pass over the raw bytes (indexing a QByteArray checks for sharing on every write).
+    auto *d = reinterpret_cast<quint8 *>(out.data());
+    const auto keyByte = quint8(quint8(out.size() % modulus) ^ d[0]);
+    for (qsizetype i = 1, n = out.size(); i < n; ++i) {
+        const auto x = quint8(d[i] ^ keyByte);
         if (x != 0)
-            out[i] = char(x);
+            d[i] = x;
     }
     return out;
 }
