@@ -21,6 +21,7 @@
 
 class QListWidget;
 class QWidget;
+class TImage;
 class TRectangle;
 
 class TdmItems : public QObject {
@@ -38,6 +39,49 @@ public:
                        bool mustreload);
     // The small-ad row (pages "A7A" and "A7B"). The height is not used.
     int showsmallItem(QWidget *parent, int atop, int aheight, tItem thisitem);
+
+    // ---- Field blocks of the detail page "B1B1" and the piece editor "P" -----------------
+    // Each takes the parent, the Y where the block starts, a design height (contact rows and
+    // spacers use it) and the ad; it returns the Y below the block, or `atop` when it shows
+    // nothing. On "P" every piece is shown (empty ones with a placeholder) and a tap opens
+    // the piece's editor; elsewhere contact rows open their link.
+    int showalerttext(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showFreetext(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showDate(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showStreet(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showPhone(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showWebsite1(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showemail(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showsm_url(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showExtraWebsite(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showExtraWebsiteCaptionOnly(QWidget *parent, int atop, int aheight, tItem thisitem);
+    int showExtraWebsiteURLOnly(QWidget *parent, int atop, int aheight, tItem thisitem);
+    // Photo `fotonr` (1 to 3) and its caption. `mustreload` is not used.
+    int showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, int fotonr, bool mustreload = false);
+    int showCaption(QWidget *parent, int atop, int aheight, tItem thisitem, int fotonr);
+    // An invisible spacer of the given design height.
+    int addEmptySpace(QWidget *parent, int atop, int aheight);
+    // The row that opens the ad's agenda "K3".
+    int showAgendaButton(QWidget *parent, int atop, int aheight, tItem thisitem);
+
+    // The link a contact row opens for a value ("tel://...", "mailto:...", a web address with
+    // "http://" put in front when it has no scheme); empty for a blank value.
+    static QString PhoneLink(const QString &phone);
+    static QString WebLink(const QString &address);
+    static QString MailLink(const QString &address);
+
+    // Taps on field blocks (the click variants act only where clicks stand for taps).
+    void RectAlertTap(TRectangle *block, const tItem &item); // text pieces on "P": editor "P2"
+    void RectAlertClick(TRectangle *block, const tItem &item);
+    void RectTextTap(TRectangle *block, const tItem &item); // contact pieces on "P": editor "P3"
+    void RectTextClick(TRectangle *block, const tItem &item);
+    void RectPhotoTap(TRectangle *block, const tItem &item); // photos on "P": editor "M2A2"
+    void RectPhotoClick(TRectangle *block, const tItem &item);
+    void RectDateTap(); // the date on "P": date page "C"
+    void LinkTap(QWidget *row); // opens the link the row carries
+    void MapTap(const tItem &item); // the street: the ad on the map "WX2"
+    void imgTap(TImage *image); // a photo on "B1B1": the picture viewer "W2"
+    void imgClick(TImage *image);
 
     // True when text on this background must be light.
     static bool needlightcolor(QColor Color);
@@ -68,6 +112,8 @@ public:
     std::function<double()> scale;
     std::function<double()> screenMin;
     std::function<bool()> isLandscape;
+    // Short messages to the user (text, seconds); the program connects it to the main window.
+    std::function<void(const QString &text, int seconds)> toast;
 
 private:
     void go(const QString &code, const QString &returnpage);

@@ -64,6 +64,7 @@ const char *const kNames[] = {
     "TFrameK2.ToonWaarschuwing",
     "TFrameK2.verzendMail",
     "TFrameL2A3.VerwijderTaal",
+    "TFrameB1B1.ShowViewsAndLikes",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Receiver::Count), "one name per receiver");
 

@@ -59,6 +59,7 @@ enum class Receiver {
     K2_ToonWaarschuwing, // text: date of the last mailing
     K2_verzendMail,
     L2A3_VerwijderTaal,
+    B1B1_ShowViewsAndLikes, // reply 12 stored in viewsandlikes
     Count
 };
 

@@ -360,6 +360,7 @@ void TReplyDispatch::applyReply(int z, const QString &w)
             viewsandlikes.following = number(text(ljsonrx, "f"));
             viewsandlikes.tips = number(text(ljsonrx, "g"));
             viewsandlikes.agenda = number(text(ljsonrx, "h"));
+            receivers::Call(Receiver::B1B1_ShowViewsAndLikes);
         }
         break;
     case 13:
