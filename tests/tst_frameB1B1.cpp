@@ -95,12 +95,7 @@ void TstFrameB1B1::init() {
     ResetDetailState();
     comm.porttcp = 9; // pictures that are not cached stay empty
     items = std::make_unique<TdmItems>();
-    items->scale = [] { return uiscale > 0 ? double(uiscale) : 1.0; };
-    items->screenMin = [] { return double(screenmin); };
-    items->isLandscape = [] { return landscape; };
-    items->showPage = [this](const QString &code, bool toleft, const QString &rp) {
-        shell->form->ShowPage(code, toleft, rp);
-    };
+    ConnectListingToWindow(*items, *shell->form);
     pictures = std::make_unique<Tdmpictures>();
     replies.clear();
     fetches.clear();

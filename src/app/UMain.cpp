@@ -155,6 +155,10 @@ void ConnectListingToWindow(TdmItems &items, TForm1 &form)
     items.scale = [] { return double(uiscale > 0 ? uiscale : 1.0f); };
     items.screenMin = [] { return double(screenmin); };
     items.isLandscape = [] { return landscape; };
+    items.toast = [window](const QString &text, int seconds) {
+        if (window)
+            window->Toast(text, seconds);
+    };
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -423,8 +423,10 @@ void TFrameB1B1::showState(State state) {
     const int iconSide = r(72 * s);
     auto *icon = StatePanel->findChild<TImage *>(QStringLiteral("StateIcon"));
     icon->setGeometry((panelW - iconSide) / 2, 0, iconSide, iconSide);
-    icon->setBitmap(
-        blockparts::listingIcon(QStringLiteral("unavailable"), icon->size(), devicePixelRatioF()).toImage());
+    icon->setBitmap(blockparts::listingIcon(state == State::Empty ? QStringLiteral("choose")
+                                                                  : QStringLiteral("unavailable"),
+                                            icon->size(), devicePixelRatioF())
+                        .toImage());
     StateLabel->setFont(blockparts::blockFont(16, s));
     StateLabel->setText(lan(state == State::Empty ? 1043 : 1041));
     const int textH = StateLabel->heightForWidth(panelW - r(20 * s));
