@@ -72,6 +72,7 @@ private slots:
     void viewsAndLikesFillTheCounts();
     void buttonsLeadToTheAdPageAndGallery();
     void pageIsRebuiltOnlyWhenAsked();
+    void wideWindowKeepsThePageInTheMiddle();
 
 private:
     void open(int id, int source = 1);
@@ -306,6 +307,11 @@ void TstFrameB1B1::buttonsLeadToTheAdPageAndGallery() {
     QCOMPARE(currentpage, QStringLiteral("P12"));
     QCOMPARE(gallery_item_id, 7);
     QVERIFY(!gallery_changed);
+
+    // Back from the page leads to the list it was opened from.
+    shell->go(QStringLiteral("B1B1"));
+    shell->back();
+    QCOMPARE(currentpage, QStringLiteral("B1B"));
 }
 
 void TstFrameB1B1::pageIsRebuiltOnlyWhenAsked() {
@@ -319,6 +325,25 @@ void TstFrameB1B1::pageIsRebuiltOnlyWhenAsked() {
     shell->go(QStringLiteral("B1B1"));
     QCOMPARE(fetches.size(), 2);
     QCOMPARE(titleShown(frame()), QStringLiteral("Zeezicht"));
+}
+
+void TstFrameB1B1::wideWindowKeepsThePageInTheMiddle() {
+    replies << getitemReply(7, QStringLiteral("Zeezicht"));
+    open(7);
+    TFrameB1B1 *page = frame();
+    auto *street = page->findChild<TRectangle *>(QStringLiteral("StreetBlock"));
+    QVERIFY(street->geometry().right() < page->width());
+    shell->form->resize(1280, 800);
+    QTRY_VERIFY(page->width() > 1000);
+    // Built again for the new width, in the middle two thirds of the page, without a fetch.
+    QCOMPARE(fetches.size(), 1);
+    street = page->findChild<TRectangle *>(QStringLiteral("StreetBlock"));
+    QVERIFY(street);
+    const QRect onPage(street->mapTo(page, QPoint(0, 0)), street->size());
+    QVERIFY(onPage.left() >= page->width() / 6);
+    QVERIFY(onPage.right() <= page->width() - page->width() / 6);
+    QVERIFY(street->width() > 700);
+    QCOMPARE(titleShown(page), QStringLiteral("Zeezicht"));
 }
 
 QTEST_MAIN(TstFrameB1B1)
