@@ -194,7 +194,8 @@ void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow() {
     QCOMPARE(caption->y(), 150);
     QCOMPARE(page->height(), 150 + caption->height() + 20);
     QTRY_VERIFY(!photo->isEmpty());
-    QCOMPARE(photo->geometry(), block->rect().adjusted(10, 10, -10, -10));
+    // The picture spans the block inside its border and keeps the photo's proportions.
+    QCOMPARE(photo->geometry(), QRect(10, 7, 180, 135));
 }
 
 void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks_data() {

@@ -74,17 +74,25 @@ int below(int atop, const QWidget *block) {
 }
 
 // A picture block keeps its picture inside a 10-wide border at whatever height the photo
-// layout gives the block, so the photo follows the block when it arrives later.
+// layout gives the block, so the photo follows the block when it arrives later. The block has
+// the photo's proportions, so the picture takes the full width inside the border and the
+// height that keeps those proportions, centred: every photo lines up with the texts.
 class TPhotoBlock : public TRectangle {
 public:
     using TRectangle::TRectangle;
     TImage *picture = nullptr;
 
+    static QRect pictureBox(QSize block) {
+        const int w = std::max(1, block.width() - 20);
+        const int h = std::max(1, r(double(w) * block.height() / std::max(1, block.width())));
+        return {10, (block.height() - h) / 2, w, h};
+    }
+
 protected:
     void resizeEvent(QResizeEvent *e) override {
         TRectangle::resizeEvent(e);
         if (picture)
-            picture->setGeometry(rect().adjusted(10, 10, -10, -10));
+            picture->setGeometry(pictureBox(size()));
     }
 };
 
@@ -504,7 +512,7 @@ int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, 
         auto *picture = new TImage(block);
         picture->setObjectName(QStringLiteral("Photo") + QString::number(nr));
         picture->setWrapMode(TImage::WrapMode::Fit);
-        picture->setGeometry(block->rect().adjusted(10, 10, -10, -10));
+        picture->setGeometry(TPhotoBlock::pictureBox(block->size()));
         block->picture = picture;
         if (pageIs("B1B1")) {
             picture->setFileName(file);
