@@ -25,7 +25,11 @@ LookupRequest LookupRequest::parse(const QString &text)
 
 const QHash<QString, LookupHandler> &lookupHandlers()
 {
-    static const QHash<QString, LookupHandler> handlers = {};
+    static const QHash<QString, LookupHandler> handlers = [] {
+        QHash<QString, LookupHandler> t;
+        registerWordLookups(t);
+        return t;
+    }();
     return handlers;
 }
 

@@ -22,6 +22,8 @@ struct LookupRequest {
 // One handler per lookup number ("q"). Each returns the reply text (JSON).
 using LookupHandler = QByteArray (*)(ServerContext &context, const LookupRequest &request);
 const QHash<QString, LookupHandler> &lookupHandlers();
+// Groups of lookups, one file each (keywordlookups.cpp: "q" 1, 2 and 3).
+void registerWordLookups(QHash<QString, LookupHandler> &table);
 
 // The reply to one lookup text, as sent on channel 1 and by the relay "z=doudp". A text without
 // "q" gets no reply; a lookup this server does not know finds nothing ("[]").

@@ -12,6 +12,9 @@ const NumberedTable &numberedHandlers()
     static const NumberedTable table = [] {
         NumberedTable t{};
         registerAccountRequests(t);
+        registerProfileRequests(t);
+        registerItemRequests(t);
+        registerCommunityRequests(t);
         return t;
     }();
     return table;

@@ -30,6 +30,9 @@ std::optional<QString> answerNumberedRequest(ServerContext &context, const QStri
 QString requestText(const QJsonObject &request, const char *key);
 
 // Groups of handlers, one file each.
-void registerAccountRequests(NumberedTable &table);
+void registerAccountRequests(NumberedTable &table);   // requests_account.cpp: 1
+void registerProfileRequests(NumberedTable &table);   // requests_profile.cpp: 2-4, 26, 30, 36, 42, 44, 46
+void registerItemRequests(NumberedTable &table);      // requests_items.cpp: ads
+void registerCommunityRequests(NumberedTable &table); // requests_community.cpp: interests, small ads, stories
 
 } // namespace ormsvale::server

@@ -1,6 +1,8 @@
 #include "tcprequests.h"
 
+#include "demopictures.h"
 #include "servercontext.h"
+#include "serverdatabase.h"
 
 #include "net/udmpictures.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QSaveFile>
 
 namespace ormsvale::server {
 
@@ -19,6 +22,19 @@ const QStringList &pictureFolders()
 {
     static const QStringList folders = {QStringLiteral("logos"), QStringLiteral("banners"), QStringLiteral("photos")};
     return folders;
+}
+
+// A picture of the demo data that was not drawn yet: drawn now and kept in its folder.
+QByteArray demoPicture(ServerContext &context, const QString &name)
+{
+    const DemoPicture picture = drawDemoPicture(context.db.database(), name);
+    if (picture.png.isEmpty() || context.options.dataDir.isEmpty())
+        return picture.png;
+    QDir(context.options.dataDir).mkpath(picture.folder);
+    QSaveFile file(QDir(context.options.dataDir).filePath(picture.folder + QLatin1Char('/') + name));
+    if (file.open(QIODevice::WriteOnly) && file.write(picture.png) == picture.png.size())
+        file.commit();
+    return picture.png;
 }
 
 } // namespace
@@ -45,10 +61,10 @@ static QString pictureFile(const QString &dataDir, const QString &folder, const 
 // nothing when there is no such picture (the client then keeps what it shows).
 TcpAnswer answerPicture(ServerContext &context, const QJsonObject &request)
 {
-    const QString path = pictureFile(context.options.dataDir, request.value(QLatin1String("map")).toString(),
-                                     request.value(QLatin1String("fn")).toString());
+    const QString name = request.value(QLatin1String("fn")).toString();
+    const QString path = pictureFile(context.options.dataDir, request.value(QLatin1String("map")).toString(), name);
     if (path.isEmpty())
-        return TcpAnswer::file(QByteArray());
+        return TcpAnswer::file(IsPlainFileName(name) ? demoPicture(context, name) : QByteArray());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TcpAnswer::file(QByteArray());

@@ -9,6 +9,7 @@ const QHash<QString, RelayHandler> &relayHandlers()
     static const QHash<QString, RelayHandler> table = [] {
         QHash<QString, RelayHandler> t;
         registerTransportCommands(t);
+        registerItemCommands(t);
         return t;
     }();
     return table;

@@ -21,5 +21,6 @@ HttpResponse answerRelayPost(ServerContext &context, const HttpRequest &request)
 
 // Groups of relay commands, one file each.
 void registerTransportCommands(QHash<QString, RelayHandler> &table);
+void registerItemCommands(QHash<QString, RelayHandler> &table); // relay_items.cpp
 
 } // namespace ormsvale::server

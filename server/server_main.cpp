@@ -1,7 +1,7 @@
 #include "ormsvaleserver.h"
 #include "serveroptions.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -9,7 +9,11 @@ using namespace ormsvale::server;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application only for its fonts (the demo pictures carry lettering); the server shows
+    // no window, so it needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ormsvale-server"));
 
     ServerOptions options;

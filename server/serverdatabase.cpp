@@ -172,9 +172,9 @@ bool ServerDatabase::migrate(QString &error)
             return false;
         }
     }
-    if (from == 0) {
+    if (from < steps.size()) {
         db.transaction();
-        if (!seedDemoData(*this, error)) {
+        if (!seedDemoData(*this, from, error)) {
             db.rollback();
             return false;
         }

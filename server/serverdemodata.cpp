@@ -57,14 +57,18 @@ Account demoProfile(const DemoAccount &demo)
 
 } // namespace
 
-bool seedDemoData(ServerDatabase &db, QString &error)
+bool seedDemoData(ServerDatabase &db, int fromVersion, QString &error)
 {
-    for (const DemoAccount &demo : demoAccounts()) {
-        if (db.createAccount(demoProfile(demo), demo.password) != demo.id) {
-            error = QStringLiteral("could not create demo account %1").arg(demo.email);
-            return false;
+    if (fromVersion < 1) {
+        for (const DemoAccount &demo : demoAccounts()) {
+            if (db.createAccount(demoProfile(demo), demo.password) != demo.id) {
+                error = QStringLiteral("could not create demo account %1").arg(demo.email);
+                return false;
+            }
         }
     }
+    if (fromVersion < 2)
+        return seedDemoContent(db.database(), error);
     return true;
 }
 

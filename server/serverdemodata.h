@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace ormsvale::server {
@@ -16,7 +17,11 @@ struct DemoAccount {
 };
 const QList<DemoAccount> &demoAccounts();
 
-// Fills a freshly created database. Deterministic apart from password salts.
-bool seedDemoData(ServerDatabase &db, QString &error);
+// Fills what a database that was at schema version fromVersion lacks: the demo accounts (from
+// version 0) and the guide's content (categories, places, ads, agenda, stories, small ads,
+// interests, tips, comments, likes; from version 1). Deterministic apart from password salts;
+// agenda dates count from the day of seeding.
+bool seedDemoData(ServerDatabase &db, int fromVersion, QString &error);
+bool seedDemoContent(const QSqlDatabase &db, QString &error);
 
 } // namespace ormsvale::server

@@ -94,7 +94,7 @@ TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request)
     wire::OrderedJson reply;
     addConnection(reply, context);
     addAccount(reply, shown);
-    reply.add(QStringLiteral("showrandomads"), QStringLiteral("0"))
+    reply.add(QStringLiteral("showrandomads"), QStringLiteral("1"))
         .add(QStringLiteral("hightip"), text(shown.highTip));
     addLanguages(reply, availableLanguages(context.lanFolder()));
     const bool hostIsV4 = QHostAddress(context.options.host).protocol() == QAbstractSocket::IPv4Protocol;

@@ -10,6 +10,12 @@ const QHash<QString, TcpHandler> &tcpHandlers()
     static const QHash<QString, TcpHandler> handlers = {
         {QStringLiteral("1"), &answerStartup},
         {QStringLiteral("1001"), &answerPicture},
+        {QStringLiteral("6"), &answerDataQuery},  {QStringLiteral("7"), &answerDataQuery},
+        {QStringLiteral("8"), &answerDataQuery},  {QStringLiteral("9"), &answerDataQuery},
+        {QStringLiteral("10"), &answerDataQuery}, {QStringLiteral("11"), &answerDataQuery},
+        {QStringLiteral("12"), &answerDataQuery}, {QStringLiteral("13"), &answerDataQuery},
+        {QStringLiteral("14"), &answerDataQuery}, {QStringLiteral("15"), &answerDataQuery},
+        {QStringLiteral("16"), &answerDataQuery},
     };
     return handlers;
 }

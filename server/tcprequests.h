@@ -32,5 +32,7 @@ TcpAnswer answerTcpRequest(ServerContext &context, const QString &requestText);
 // Handlers of each group (one file per group).
 TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request);
 TcpAnswer answerPicture(ServerContext &context, const QJsonObject &request);
+// Data queries 6 to 16 (tcpqueries.cpp).
+TcpAnswer answerDataQuery(ServerContext &context, const QJsonObject &request);
 
 } // namespace ormsvale::server

@@ -8,6 +8,7 @@
 #include "net/wire.h"
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -198,6 +199,20 @@ HttpReply relayPost(const QHostAddress &host, quint16 port, const QStringList &l
                                "Content-Length: " +
                                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     return httpRaw(host, port, request, timeoutMs);
+}
+
+QString tcpRequest(const QHostAddress &host, quint16 port, const QString &json)
+{
+    const QByteArray reply = tcpExchange(host, port, wire::frame(wire::scrambleBytes(json)));
+    if (reply.size() < 4 || wire::frameLength(reply.constData()) != reply.size() - 4)
+        return QString();
+    return wire::unscrambleBytes(reply.mid(4));
+}
+
+QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QString &json, int timeoutMs)
+{
+    const QByteArray reply = udpExchange(host, port, wire::wrapRequest(json), timeoutMs);
+    return QJsonDocument::fromJson(wire::unwrapReply(reply).toUtf8()).object();
 }
 
 } // namespace testsupport

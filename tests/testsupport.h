@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -90,4 +91,11 @@ struct HttpReply {
 HttpReply httpRaw(const QHostAddress &host, quint16 port, const QByteArray &request, int timeoutMs = 4000);
 // POSTs form lines "name=value" to the relay path.
 HttpReply relayPost(const QHostAddress &host, quint16 port, const QStringList &lines, int timeoutMs = 4000);
+
+// A framed, scrambled TCP request (data query, startup): the reply text, or a null string when
+// no frame came back.
+QString tcpRequest(const QHostAddress &host, quint16 port, const QString &json);
+// A numbered request on channel 2 (json as the client builds it, "q" last): the reply object,
+// empty when none came.
+QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QString &json, int timeoutMs = 1000);
 } // namespace testsupport

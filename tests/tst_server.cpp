@@ -6,6 +6,7 @@
 #include "serverdatabase.h"
 #include "serverdemodata.h"
 #include "serveroptions.h"
+#include "serverschema.h"
 
 #include "net/wire.h"
 
@@ -152,7 +153,7 @@ private slots:
         }
         ServerDatabase db;
         QVERIFY2(db.open(file, error), qPrintable(error));
-        QCOMPARE(db.schemaVersion(), 1);
+        QCOMPARE(db.schemaVersion(), int(schemaSteps().size()));
         QVERIFY(db.passwordMatches(user.id, ServerDatabase::passwordMd5(QStringLiteral("changed"))));
         QVERIFY(!db.passwordMatches(user.id, ServerDatabase::passwordMd5(user.password)));
         QVERIFY(!db.passwordMatches(user.id, QStringLiteral("not hex")));
