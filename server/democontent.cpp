@@ -243,8 +243,9 @@ private:
 
     qint64 ownerFor(int adIndex)
     {
-        // The advertiser's demo account has a handful of ads, the team member a few.
-        if (adIndex % 37 == 3)
+        // The advertiser's demo account (Jan de Bruijn) has his bakery and a handful more, the team
+        // member a few.
+        if (adIndex == 0 || adIndex % 37 == 3)
             return 102;
         if (adIndex % 61 == 7)
             return 103;
@@ -497,7 +498,8 @@ private:
                 row.set("subcat_id", subcatId(s.lanId)).set("user_id", user).set("itemkind", 0).set("gpslat", lat)
                     .set("gpslong", lng).set("title", u8(s.title))
                     .set("inserted", stamp(QDateTime(m_today.addDays(-pick(60)), QTime(8 + pick(12), pick(60)))))
-                    .set("freetext", u8(s.text)).set("email", QStringLiteral("user%1@example.org").arg(user))
+                    .set("freetext", u8(s.text))
+                    .set("email", sql::scalar(m_db, QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {user}))
                     .set("plaats", u8(town.name)).set("city_id", town.id).set("keyword1", words.value(0))
                     .set("keyword2", words.value(1)).set("keyword3", words.value(2));
                 const qint64 id = row.insertInto(m_sql, "smallitems");

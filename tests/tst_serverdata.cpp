@@ -195,6 +195,22 @@ private slots:
         QCOMPARE(relayed.body, reply);
     }
 
+    // Places by name, in plain text (some screens show the reply without decoding it).
+    void cityLookup()
+    {
+        const QJsonArray places = arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=VLIS", 2000)));
+        QCOMPARE(places.size(), 1);
+        const QJsonObject v = places.first().toObject();
+        QCOMPARE(v.value("zs").toString(), QStringLiteral("VLISSINGEN (NL)"));
+        QCOMPARE(v.value("id").toString(), QStringLiteral("412"));
+        QCOMPARE(v.value("pl").toString(), QStringLiteral("Vlissingen"));
+        QCOMPARE(v.value("co").toString(), QStringLiteral("NL"));
+        QVERIFY(std::abs(v.value("lt").toString().toDouble() - 51.4425) < 0.001);
+        QVERIFY(arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=O", 2000))).size() >= 2);
+        QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=", 2000), QByteArray("[]"));
+        QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=%25", 2000), QByteArray("[]"));
+    }
+
     // The results list: every ad lies in the asked box and subcategory, with the keys the
     // list reads; a keyword search finds only ads of that word.
     void resultsWithinBox_data()

@@ -153,7 +153,7 @@ private slots:
     // The owner withdraws an ad, publishes it again and deletes it; each step shows.
     void publishAndDeleteRoundTrip()
     {
-        const QString id = storeValue("SELECT id FROM items WHERE user_id = 102 AND publiceren = 1 ORDER BY id LIMIT 1").toString();
+        const QString id = storeValue("SELECT id FROM items WHERE user_id = 102 AND publiceren = 1 ORDER BY id DESC LIMIT 1").toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(ask(request(11, {{"i", id}, {"u", "102"}, {"p", "0"}})).value("w").toString(), QStringLiteral("1"));
         QCOMPARE(ad(id).value("PUBLICEREN").toString(), QStringLiteral("0"));
