@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "ormsvaleserver.h"
+#include "serverdatabase.h"
 #include "serveroptions.h"
 
 #include "common/uCommon.h"
@@ -8,6 +9,9 @@
 #include "net/wire.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
@@ -49,6 +53,38 @@ bool parseReadyLine(const QString &line, ServerPorts &ports)
     return true;
 }
 
+namespace {
+
+// Seeding the demo data takes a good part of a second (more under the sanitizers), and a test
+// program starts many servers: it seeds one store once and gives every server a copy of it.
+QString demoTemplate()
+{
+    static QTemporaryDir folder;
+    static const QString file = [] {
+        const QString path = folder.filePath(QStringLiteral("template.sqlite"));
+        QString error;
+        ormsvale::server::ServerDatabase db;
+        if (!folder.isValid() || !db.open(path, error)) {
+            qWarning("testsupport: no demo template (%s); servers seed their own", qPrintable(error));
+            return QString();
+        }
+        // Everything into the main file, so that copying the file copies the store.
+        QSqlQuery(db.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return path;
+    }();
+    return file;
+}
+
+void copyDemoStore(const QString &dataDir)
+{
+    const QString target = QDir(dataDir).filePath(QStringLiteral("ormsvale-server.sqlite"));
+    const QString source = demoTemplate();
+    if (!source.isEmpty() && !QFile::exists(target))
+        QFile::copy(source, target);
+}
+
+} // namespace
+
 LocalServer::LocalServer(const QStringList &args) : m_args(args) {}
 
 LocalServer::~LocalServer() { stop(); }
@@ -62,6 +98,7 @@ bool LocalServer::start()
     }
     if (!ormsvale::server::parseServerOptions(serverArguments(m_args, m_dataDir.path()), options, m_error))
         return false;
+    copyDemoStore(m_dataDir.path());
     m_thread.start();
     bool ok = false;
     auto *anchor = new QObject;
@@ -115,6 +152,7 @@ bool LocalServerProcess::start()
 {
     QStringList args = serverArguments(m_args, m_dataDir.path());
     args.removeFirst();
+    copyDemoStore(m_dataDir.path());
     m_process.setProgram(QStringLiteral(ORMSVALE_BINARY_DIR "/server/ormsvale-server"));
     m_process.setArguments(args);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
