@@ -97,6 +97,35 @@ private slots:
             QVERIFY2((numberedHandlers()[n] != nullptr) != undefined.contains(n), qPrintable(QString::number(n)));
     }
 
+    // Every request answers values it cannot use with a "w" (never silence or a crash), and the
+    // data stays as it was.
+    void garbageGetsAnAnswer_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << "";
+        QTest::newRow("text") << "x";
+        QTest::newRow("minus one") << "-1";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999";
+        QTest::newRow("SQL") << "1'; DROP TABLE items; --";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa9\xe2\x82\xac");
+    }
+    void garbageGetsAnAnswer()
+    {
+        QFETCH(QString, value);
+        const QString before = storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString();
+        for (int q = 1; q <= kHighestRequest; ++q) {
+            QList<QPair<QString, QString>> pairs;
+            for (char key = 'a'; key <= 'u'; ++key) {
+                if (key != 'q')
+                    pairs.append({QString(QLatin1Char(key)), value});
+            }
+            const QJsonObject reply = ask(request(q, pairs));
+            QVERIFY2(reply.value("w").isString(), qPrintable(QString::number(q)));
+            QCOMPARE(reply.value("z").toString(), QString::number(q));
+        }
+        QCOMPARE(storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString(), before);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("json");
