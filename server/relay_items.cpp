@@ -1,4 +1,5 @@
-// Relay commands that read ads: the random strip of the home screen and one whole ad.
+// Relay commands that read ads: the random strip of the home screen, one whole ad, its comments
+// and agenda, the small-ads categories and the small ads in a box.
 #include "recordjson.h"
 #include "relaycommands.h"
 #include "servercontext.h"
@@ -7,6 +8,7 @@
 
 #include "net/wire.h"
 
+#include <QDate>
 #include <QRandomGenerator>
 
 namespace ormsvale::server {
@@ -67,12 +69,89 @@ QByteArray oneAd(ServerContext &context, const QStringList &lines)
     return records::rowObject(q.record()).toUtf8();
 }
 
+// A list reply: {"1": "<row JSON>", ...}, or "0" when there is nothing.
+QByteArray numberedOrNothing(QSqlQuery &q)
+{
+    const QString list = records::rowsNumbered(q, true);
+    return list == QLatin1String("{}") ? QByteArrayLiteral("0") : list.toUtf8();
+}
+
+// "z=item_comments": the comments on an ad, newest first.
+QByteArray comments(ServerContext &context, const QStringList &lines)
+{
+    const auto id = records::whole(line(lines, "item_id"));
+    if (!id)
+        return QByteArrayLiteral("0");
+    QSqlQuery q = sql::run(context.db.database(),
+                           QStringLiteral("SELECT id, displayname, tijdstip, thecomment FROM comments WHERE item_id = ?"
+                                          " ORDER BY tijdstip DESC, id DESC"),
+                           {*id});
+    return numberedOrNothing(q);
+}
+
+// "z=getagendafromitem": the coming events an ad announces, with the ad's title style.
+QByteArray agendaOfAd(ServerContext &context, const QStringList &lines)
+{
+    const auto id = records::whole(line(lines, "item_id"));
+    if (!id)
+        return QByteArrayLiteral("0");
+    QSqlQuery q = sql::run(context.db.database(),
+                           QStringLiteral("SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
+                                          " WHERE i.id = ? AND e.publiceren = 1 AND e.datum >= ? ORDER BY e.datum, e.id")
+                               .arg(records::columns(records::agendaEventKeys()), records::adJoins()),
+                           {language(lines), *id, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    return numberedOrNothing(q);
+}
+
+// "z=subcat": the subcategories of a main category ("maincat").
+QByteArray subcategories(ServerContext &context, const QStringList &lines)
+{
+    const auto category = records::whole(line(lines, "maincat"));
+    if (!category)
+        return QByteArrayLiteral("0");
+    QSqlQuery q = sql::run(context.db.database(),
+                           QStringLiteral("SELECT id, title, lan_id FROM subcats WHERE maincat_id = ? ORDER BY lan_id, id"),
+                           {*category});
+    return numberedOrNothing(q);
+}
+
+// "z=getsmallitemsll": published small ads in the box, of a subcategory (0: any) or with a word.
+QByteArray smallAdsInBox(ServerContext &context, const QStringList &lines)
+{
+    const auto box = records::boxFrom(line(lines, "minlat"), line(lines, "maxlat"), line(lines, "minlong"),
+                                      line(lines, "maxlong"));
+    const auto subcat = records::whole(line(lines, "subcat_id"));
+    const auto keyword = records::whole(line(lines, "keyword_id"));
+    if (!box || !subcat || !keyword)
+        return QByteArrayLiteral("0");
+    const QString word = sql::scalar(context.db.database(), QStringLiteral("SELECT word FROM keywords WHERE id = ?"),
+                                     {*keyword})
+                             .toString();
+    QSqlQuery q = sql::run(context.db.database(),
+                           QStringLiteral("SELECT s.id AS id, s.user_id AS user_id, s.title AS title, s.inserted AS inserted,"
+                                          " s.fn_logo AS fn_logo, s.freetext AS freetext, s.email AS email,"
+                                          " s.plaats AS city_name, s.keyword1 AS keyword1, s.keyword2 AS keyword2,"
+                                          " s.keyword3 AS keyword3, COALESCE(a.displayname, '') AS displayname"
+                                          " FROM smallitems s LEFT JOIN accounts a ON a.id = s.user_id"
+                                          " WHERE s.publiceren = 1 AND s.blokkeren = 0 AND s.gpslat BETWEEN ? AND ?"
+                                          " AND s.gpslong BETWEEN ? AND ? AND (? = 0 OR s.subcat_id = ?)"
+                                          " AND (? = 0 OR s.keyword1 = ? OR s.keyword2 = ? OR s.keyword3 = ?)"
+                                          " ORDER BY s.inserted DESC, s.id DESC LIMIT 200"),
+                           {box->minLat, box->maxLat, box->minLong, box->maxLong, *subcat, *subcat, *keyword, word, word,
+                            word});
+    return numberedOrNothing(q);
+}
+
 } // namespace
 
 void registerItemCommands(QHash<QString, RelayHandler> &table)
 {
     table.insert(QStringLiteral("getitemsllrandom"), &randomAds);
     table.insert(QStringLiteral("getitem"), &oneAd);
+    table.insert(QStringLiteral("item_comments"), &comments);
+    table.insert(QStringLiteral("getagendafromitem"), &agendaOfAd);
+    table.insert(QStringLiteral("subcat"), &subcategories);
+    table.insert(QStringLiteral("getsmallitemsll"), &smallAdsInBox);
 }
 
 } // namespace ormsvale::server

@@ -412,6 +412,71 @@ private slots:
         QVERIFY(QFile::exists(m_server.dataDir() + '/' + folder + '/' + name));
     }
 
+    // Relay lists: {"1": "<JSON text of one row>", ...}, or "0" for nothing.
+    void relayLists_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("key"); // a key every row has; empty: the reply is "0"
+        const Box home = boxAround(kHomeLat, kHomeLong, 16000);
+        QStringList smallAds = {"z=getsmallitemsll", "subcat_id=0"};
+        for (const auto &p : boxPairs(home))
+            smallAds.append(p.first + '=' + p.second);
+        smallAds += {"lan=NL", "keyword_id=0", "user_id=0"};
+        QTest::newRow("small-ad categories") << QStringList{"z=subcat", "maincat=19"} << "lan_id";
+        QTest::newRow("categories of nothing") << QStringList{"z=subcat", "maincat=x"} << "";
+        QTest::newRow("small ads") << smallAds << "displayname";
+        QTest::newRow("agenda of an unknown ad") << QStringList{"z=getagendafromitem", "lan=EN", "item_id=99999"} << "";
+    }
+    void relayLists()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, key);
+        const QByteArray body = testsupport::relayPost(kV4, ports().http, lines).body;
+        if (key.isEmpty()) {
+            QCOMPARE(body, QByteArray("0"));
+            return;
+        }
+        const QJsonObject list = QJsonDocument::fromJson(body).object();
+        QVERIFY2(!list.isEmpty(), body.constData());
+        for (int n = 1; n <= list.size(); ++n) {
+            const QJsonObject row = QJsonDocument::fromJson(list.value(QString::number(n)).toString().toUtf8()).object();
+            QVERIFY2(row.contains(key), qPrintable(QString::number(n)));
+        }
+    }
+
+    // Comments and agenda of the ads that have them.
+    void commentsAndAgendaOfAnAd()
+    {
+        const QJsonArray events = arrayOf(tcp(query(13, [] {
+            QList<QPair<QString, QString>> p = {{"asubcat_id", "1000"}};
+            p += boxPairs(boxAround(kHomeLat, kHomeLong, 25000));
+            p += {{"lan", "NL"}, {"keyword_id", "0"}, {"my_id", "0"}};
+            return p;
+        }())));
+        QString withEvent;
+        for (const QJsonValue &v : events) {
+            if (v.toObject().value("photo1").toString() == QLatin1String("AGENDA"))
+                withEvent = v.toObject().value("id").toString();
+        }
+        QVERIFY(!withEvent.isEmpty());
+        const QJsonObject agenda = QJsonDocument::fromJson(
+            testsupport::relayPost(kV4, ports().http, {"z=getagendafromitem", "lan=NL", "item_id=" + withEvent}).body).object();
+        QVERIFY(!agenda.isEmpty());
+        const QJsonObject first = QJsonDocument::fromJson(agenda.value("1").toString().toUtf8()).object();
+        QCOMPARE(first.value("id").toString(), withEvent);
+        QVERIFY(!first.value("datum").toString().isEmpty());
+        int withComments = 0;
+        for (int id = 5001; id < 5031; ++id) {
+            const QByteArray body = testsupport::relayPost(kV4, ports().http, {"z=item_comments", "item_id=" + QString::number(id)}).body;
+            if (body == "0")
+                continue;
+            ++withComments;
+            const QJsonObject row = QJsonDocument::fromJson(QJsonDocument::fromJson(body).object().value("1").toString().toUtf8()).object();
+            QVERIFY(!row.value("thecomment").toString().isEmpty());
+        }
+        QVERIFY(withComments > 0);
+    }
+
     void randomStrip()
     {
         const Box strip = boxAround(kHomeLat, kHomeLong, 16000 / 15.0);
