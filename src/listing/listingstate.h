@@ -17,6 +17,11 @@ extern int resultlistmode;
 // for the agenda day).
 extern bool agenda_mustrefresh;
 extern QString agenda_startdate;
+// Reload requests of the lists the home screen opens: the tips received ("A3"), what's new
+// ("A4") and the stories ("L"). Each list clears its flag when it asks the server.
+extern bool tips_mustrefresh;
+extern bool whatsup_mustrefresh;
+extern bool storylist_mustrefresh;
 // The story page "L1": which entry of `cllist` it shows, and its reload flag.
 extern int currentclnumber;
 extern bool clpage_mustrefresh;
