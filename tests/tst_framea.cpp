@@ -3,12 +3,14 @@
 // both orientations.
 
 #include "fakepeers.h"
+#include "testsupport.h"
 #include "shellfixture.h"
 
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/receivers.h"
 #include "net/replydispatch.h"
+#include "net/udmpictures.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
@@ -660,20 +662,68 @@ private slots:
         numberedRequests().setTransport(nullptr);
     }
 
-    // Screenshots of the whole window for a look by eye, only when ORMSVALE_SHOT_DIR names a folder.
-    void screenshots()
+    // Against the local server: the startup exchange, suggestions for a typed word over the first
+    // UDP channel, the chosen keyword, and a random ad in the strip with its logo. With
+    // ORMSVALE_SHOT_DIR set, the whole window is also saved there in both orientations.
+    void endToEndAgainstLocalServer()
     {
-        const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("set ORMSVALE_SHOT_DIR to save screenshots");
-        showrandomads = true;
-        for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-            shell->form->resize(size);
-            home()->ShowData();
-            QTRY_VERIFY_WITH_TIMEOUT(exchangesSettled(), 5000);
-            QTest::qWait(300);
-            QVERIFY(shell->form->grab().save(QStringLiteral("%1/A-%2x%3.png").arg(dir).arg(size.width()).arg(size.height())));
+        testsupport::LocalServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        testsupport::pointClientAt(server.ports());
+        QCOMPARE(dmhttp->getStartuptcp(), QString("ok"));
+        QVERIFY(showrandomads);
+        dmhttp->setupudp();
+        dmhttp->setupudp2();
+        Tdmpictures pictures;
+        profile.language = "EN";
+        searchfor.language = "EN";
+        shellservices::LoadUiLanguage();
+        shell->form->SetLan();
+        home()->SetLan();
+
+        home()->ShowData();
+        auto *strip = child<TRectangle>("RectRandom");
+        QTRY_VERIFY_WITH_TIMEOUT((exchangesSettled(), strip->findChild<TRectangle *>("Rectangle1") != nullptr), 10000);
+        QVERIFY(strip->isVisible());
+        QVERIFY(!randomitems.isEmpty());
+        // The ad shows its title, or its banner picture in place of it.
+        auto *title = strip->findChild<QLabel *>("TitleLabel");
+        auto *banner = strip->findChild<TImage *>("Banner");
+        QVERIFY(title || banner);
+        if (title)
+            QCOMPARE(title->text(), randomitems.first().title);
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.pendingWork() == 0, 10000);
+        if (banner)
+            QVERIFY(!banner->isEmpty());
+
+        const QString shots = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
+                shell->form->resize(size);
+                QTRY_VERIFY_WITH_TIMEOUT((exchangesSettled(), pictures.pendingWork() == 0), 10000);
+                QTest::qWait(200);
+                QVERIFY(shell->form->grab().save(QStringLiteral("%1/A-%2x%3.png").arg(shots).arg(size.width()).arg(size.height())));
+            }
+            shell->form->resize(360, 640);
         }
+
+        auto *edit = child<TSearchEdit>("sEdit");
+        auto *list = child<QListWidget>("ListBox1");
+        typeTo(edit, "bak");
+        QTRY_VERIFY_WITH_TIMEOUT((exchangesSettled(), list->count() > 0), 5000);
+        QList<QListWidgetItem *> bakery = list->findItems("BAKKERIJ", Qt::MatchExactly);
+        QCOMPARE(bakery.size(), 1);
+        if (!shots.isEmpty()) {
+            QVERIFY(shell->form->grab().save(shots + "/A-suggestions.png"));
+            shell->form->resize(1280, 800);
+            QVERIFY(shell->form->grab().save(shots + "/A-suggestions-wide.png"));
+            shell->form->resize(360, 640);
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(bakery.first()).center());
+        shell->settle();
+        QCOMPARE(currentpage, QString("B1B"));
+        QCOMPARE(searchfor.keyword, QString("BAKKERIJ"));
+        QVERIFY(searchfor.keyword_id > 0);
     }
 
     // The place title follows a new postcode while the home screen is shown.

@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGraphicsDropShadowEffect>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +34,7 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QScroller>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -256,6 +258,18 @@ protected:
         f.setPixelSize(std::max(12, int(viewport()->height() / 6)));
         p.setFont(f);
         p.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("\u2026"));
+    }
+};
+
+// Suggestion lines keep a little room at their left, as the edit's text does.
+class TIndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.rect.adjust(std::max(6, o.rect.height() / 2), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, o, index);
     }
 };
 
@@ -517,13 +531,18 @@ void TframeA::buildSearch()
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setStyleSheet(QStringLiteral(
         "QListWidget { background: #ffffff; border: 1px solid #c9d0de; border-radius: 6px; }"
-        " QListWidget::item { padding-left: 6px; }"
         " QListWidget::item:selected, QListWidget::item:hover { background: #e4ebff; }"));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setItemDelegate(new TIndentDelegate(ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setResizeMode(QListView::Adjust);
     ListBox1->setMovement(QListView::Static);
     QScroller::grabGesture(ListBox1->viewport(), QScroller::TouchGesture);
+    auto *shadow = new QGraphicsDropShadowEffect(ListBox1);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(20, 30, 60, 70));
+    ListBox1->setGraphicsEffect(shadow);
     connect(ListBox1, &QListWidget::itemClicked, this, &TframeA::ListBox1ItemClick);
     ListBox1->hide();
 }
@@ -826,9 +845,6 @@ void TframeA::ParseJsonList2(const QString &reply)
     const QString trimmed = reply.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("false") || trimmed == QLatin1String("[]")) {
         auto *none = new QListWidgetItem(lan(433), ListBox1);
-        QFont f = ui::ScaledFont(15, scale());
-        f.setItalic(true);
-        none->setFont(f);
         none->setForeground(kHintGrey);
         none->setData(Qt::UserRole, 0);
         layoutSuggestionList();
@@ -839,15 +855,12 @@ void TframeA::ParseJsonList2(const QString &reply)
         ListBox1->hide();
         return;
     }
-    QFont f = ui::ScaledFont(16, scale(), true);
-    f.setUnderline(true);
     for (const QJsonValue &element : elements) {
         const QJsonObject o = element.toObject();
         TWordlist entry;
         entry.keyword = wire::percentDecode(valueText(o.value("zs")).toUtf8());
         entry.keyword_id = valueInt(o.value("id"));
         auto *line = new QListWidgetItem(entry.keyword, ListBox1);
-        line->setFont(f);
         line->setForeground(kLinkBlue);
         line->setData(Qt::UserRole, entry.keyword_id);
         wordlist.append(entry);
@@ -1000,9 +1013,14 @@ void TframeA::HideRandom()
 void TframeA::ShowRandom()
 {
     HideRandom();
-    if (randomitems.isEmpty() || !showrandomads || !dmItems)
+    if (randomitems.isEmpty() || !showrandomads || !dmItems) {
+        SetMapSizeAndPos();
         return;
+    }
+    // The strip takes its place first: the block is laid out for the strip's width.
+    RectRandom->setFixedHeight(stripHeight());
     RectRandom->show();
+    SetMapSizeAndPos();
     const int bottom = dmItems->showtitle(RectRandom, 5, 65, randomitems.first(), false, false, false);
     for (QWidget *child : RectRandom->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         child->show();
@@ -1012,6 +1030,11 @@ void TframeA::ShowRandom()
         RectRandom->setFixedHeight(need);
         SetMapSizeAndPos();
     }
+}
+
+int TframeA::stripHeight() const
+{
+    return r(25 * scale() + RightRect->height() / 6.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1086,9 +1109,8 @@ void TframeA::FrameResized()
     }
 
     layoutSuggestionList();
-    RectRandom->setFixedHeight(r(25 * s + RightRect->height() / 6.0));
-    SetMapSizeAndPos();
-    ShowRandom();
+    RectRandom->setFixedHeight(stripHeight());
+    ShowRandom(); // places the strip and the picture, and builds the ad for the new width
     iconenuitlijnen();
 }
 
@@ -1109,8 +1131,20 @@ void TframeA::layoutSuggestionList()
         ListBox1->setGridSize(QSize());
     }
     const int lineW = landscape ? ListBox1->gridSize().width() : std::max(1, ListBox1->width() - 2 * ListBox1->frameWidth());
-    for (int i = 0; i < ListBox1->count(); ++i)
+    const QFont font = suggestionFont(!wordlist.isEmpty());
+    for (int i = 0; i < ListBox1->count(); ++i) {
         ListBox1->item(i)->setSizeHint(QSize(lineW, lineH));
+        ListBox1->item(i)->setFont(font);
+    }
+}
+
+// Suggestions are blue links; the nothing-found line is a quiet remark.
+QFont TframeA::suggestionFont(bool suggestion) const
+{
+    QFont f = ui::ScaledFont(suggestion ? 16 : 15, scale(), suggestion);
+    f.setUnderline(suggestion);
+    f.setItalic(!suggestion);
+    return f;
 }
 
 void TframeA::SetMapSizeAndPos()
@@ -1119,7 +1153,7 @@ void TframeA::SetMapSizeAndPos()
     const int areaW = RightRect->width(), areaH = RightRect->height();
     const int stripMargin = r(6 * s);
     int stripH = 0, stripTop = 0;
-    const bool strip = showrandomads && !randomitems.isEmpty();
+    const bool strip = showrandomads && !randomitems.isEmpty() && !RectRandom->isHidden();
     if (!showrandomads) {
         RectRandom->setFixedHeight(0);
         RectRandom->hide();

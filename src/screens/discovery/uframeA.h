@@ -7,6 +7,7 @@
 #include "app/pageframe.h"
 #include "common/uCommon.h"
 
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -145,6 +146,8 @@ private:
     void askWhenChannelFree();
     void watchTransport();
     void showNeutralMap();
+    int stripHeight() const;
+    QFont suggestionFont(bool suggestion) const;
     QString typedText() const;
     double scale() const;
 
