@@ -1,4 +1,5 @@
 #include "httpservice.h"
+#include "mapservices.h"
 
 #include "listenaddresses.h"
 #include "relaycommands.h"
@@ -145,9 +146,13 @@ void HttpService::serve(QTcpSocket *socket)
 
 const QHash<QString, HttpHandler> &httpRoutes()
 {
-    static const QHash<QString, HttpHandler> routes = {
-        {QStringLiteral("/inc/aj_upload_data.php"), &answerRelayPost},
-    };
+    static const QHash<QString, HttpHandler> routes = [] {
+        QHash<QString, HttpHandler> r = {
+            {QStringLiteral("/inc/aj_upload_data.php"), &answerRelayPost},
+        };
+        addMapServiceRoutes(r);
+        return r;
+    }();
     return routes;
 }
 

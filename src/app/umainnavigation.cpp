@@ -4,6 +4,7 @@
 #include "app/pageframe.h"
 #include "app/shellservices.h"
 #include "app/shellstate.h"
+#include "app/umappanel.h"
 #include "net/requestglobals.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
@@ -512,6 +513,7 @@ void TForm1::FinishtimerTimer()
 void TForm1::OpenMap()
 {
     laststatus = currentpage;
+    TMapPanel::Of(this)->ShowMap(1);
     MapPanel->setGeometry(MainRect->geometry());
     MapPanel->show();
     MapPanel->raise();

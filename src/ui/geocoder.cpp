@@ -1,0 +1,183 @@
+#include "ui/geocoder.h"
+
+#include "common/uCommon.h"
+#include "net/outsideservices.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+double number(const QJsonValue &v)
+{
+    // Nominatim writes coordinates as texts; accept numbers as well.
+    if (v.isDouble())
+        return v.toDouble();
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok ? d : qQNaN();
+}
+
+std::optional<TGeoItem> itemOf(const QJsonObject &o)
+{
+    TGeoItem item;
+    item.lat = number(o.value(QStringLiteral("lat")));
+    item.lon = number(o.value(QStringLiteral("lon")));
+    if (!qIsFinite(item.lat) || !qIsFinite(item.lon) || std::abs(item.lat) > 90 || std::abs(item.lon) > 180)
+        return std::nullopt;
+    item.address = o.value(QStringLiteral("display_name")).toString();
+    const QJsonObject address = o.value(QStringLiteral("address")).toObject();
+    for (const char *key : {"city", "town", "village", "municipality", "hamlet", "suburb"}) {
+        item.city = address.value(QLatin1String(key)).toString();
+        if (!item.city.isEmpty())
+            break;
+    }
+    item.postalCode = address.value(QStringLiteral("postcode")).toString();
+    return item;
+}
+
+// Takes a reply's body if it finished well and within the size bound.
+bool takeBody(QNetworkReply *reply, QByteArray &body, const char *what)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        Log(QStringLiteral("Geocoder %1: %2").arg(QLatin1String(what), reply->errorString()));
+        return false;
+    }
+    body = reply->read(outsideservices::kMaxReplyBytes + 1);
+    if (body.size() > outsideservices::kMaxReplyBytes) {
+        Log(QStringLiteral("Geocoder %1: reply too large").arg(QLatin1String(what)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TGeocoder::TGeocoder(QObject *parent) : QObject(parent), m_net(new QNetworkAccessManager(this))
+{
+    setObjectName(QStringLiteral("TMSFNCGeocoding1"));
+}
+
+QList<TGeoItem> TGeocoder::ParseSearchReply(const QByteArray &json)
+{
+    QList<TGeoItem> items;
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    for (const QJsonValue &v : doc.array())
+        if (const auto item = itemOf(v.toObject()))
+            items.append(*item);
+    return items;
+}
+
+QList<TGeoItem> TGeocoder::ParseReverseReply(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (o.contains(QStringLiteral("error")))
+        return {};
+    if (const auto item = itemOf(o))
+        return {*item};
+    return {};
+}
+
+QNetworkReply *TGeocoder::get(const QString &url)
+{
+    QNetworkRequest request{QUrl(url)};
+    outsideservices::PrepareRequest(request, 10000);
+    if (!m_language.isEmpty())
+        request.setRawHeader("Accept-Language", m_language.toLower().toLatin1());
+    QNetworkReply *reply = m_net->get(request);
+    // Bounded before the whole body is held.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > outsideservices::kMaxReplyBytes)
+            reply->abort();
+    });
+    return reply;
+}
+
+void TGeocoder::Geocode(const QString &text)
+{
+    const QString base = m_searchUrl.isEmpty() ? outsideservices::Current().geocoder : m_searchUrl;
+    const QString query = text.trimmed();
+    if (base.isEmpty() || query.isEmpty())
+        return;
+    if (QNetworkReply *previous = m_search) {
+        m_search = nullptr; // abandoned: its end reports nothing
+        previous->abort();
+    }
+    QUrl url(base);
+    QUrlQuery q(url);
+    q.addQueryItem(QStringLiteral("q"), query);
+    q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
+    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+    q.addQueryItem(QStringLiteral("limit"), QStringLiteral("5"));
+    url.setQuery(q);
+    Log("Geocode " + query);
+    QNetworkReply *reply = get(url.toString(QUrl::FullyEncoded));
+    m_search = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != m_search)
+            return; // replaced or abandoned
+        finishSearch();
+    });
+}
+
+void TGeocoder::ReverseGeocode(double lat, double lon)
+{
+    const QString base = m_reverseUrl.isEmpty() ? outsideservices::Current().reverse : m_reverseUrl;
+    if (base.isEmpty())
+        return;
+    if (QNetworkReply *previous = m_reverse) {
+        m_reverse = nullptr; // abandoned: its end reports nothing
+        previous->abort();
+    }
+    QUrl url(base);
+    QUrlQuery q(url);
+    q.addQueryItem(QStringLiteral("lat"), QString::number(lat, 'f', 6));
+    q.addQueryItem(QStringLiteral("lon"), QString::number(lon, 'f', 6));
+    q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
+    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+    q.addQueryItem(QStringLiteral("zoom"), QStringLiteral("14"));
+    url.setQuery(q);
+    QNetworkReply *reply = get(url.toString(QUrl::FullyEncoded));
+    m_reverse = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != m_reverse)
+            return;
+        finishReverse();
+    });
+}
+
+void TGeocoder::ClearResults()
+{
+    m_last.clear();
+    for (QPointer<QNetworkReply> *slot : {&m_search, &m_reverse}) {
+        QNetworkReply *running = *slot;
+        *slot = nullptr;
+        if (running)
+            running->abort();
+    }
+}
+
+void TGeocoder::finishSearch()
+{
+    QNetworkReply *reply = m_search;
+    m_search = nullptr;
+    QByteArray body;
+    m_last = takeBody(reply, body, "search") ? ParseSearchReply(body) : QList<TGeoItem>();
+    emit GeocodingResult(m_last);
+}
+
+void TGeocoder::finishReverse()
+{
+    QNetworkReply *reply = m_reverse;
+    m_reverse = nullptr;
+    QByteArray body;
+    m_last = takeBody(reply, body, "reverse") ? ParseReverseReply(body) : QList<TGeoItem>();
+    emit ReverseGeocodingResult(m_last);
+}
