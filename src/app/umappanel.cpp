@@ -269,19 +269,19 @@ bool TMapPanel::placeMarkerForUse(int usage, double &lat, double &lon)
         return true;
     }
     case 3:
+    case 10: {
+        // The block that opened the map put the position there (degrees); otherwise the ad or
+        // story on screen (radians).
         if (mapdata.showlat != 0 || mapdata.showlong != 0) {
             lat = mapdata.showlat;
             lon = mapdata.showlong;
-        } else {
-            lat = toDegrees(selecteditem.gpslat);
-            lon = toDegrees(selecteditem.gpslong);
+            return true;
         }
-        return true;
-    case 10: {
-        const tCouleurLocale &story =
+        const bool story = usage == 10;
+        const tCouleurLocale &shownStory =
             currentclnumber >= 0 && currentclnumber < cllist.size() ? cllist.at(currentclnumber) : currentcl;
-        lat = toDegrees(story.gpslat);
-        lon = toDegrees(story.gpslong);
+        lat = toDegrees(story ? shownStory.gpslat : selecteditem.gpslat);
+        lon = toDegrees(story ? shownStory.gpslong : selecteditem.gpslong);
         return true;
     }
     case 30:

@@ -8,9 +8,9 @@
 // The main window calls ShowMap when the page is entered; the panel fills the main window's
 // MapPanel. Leaving the page is the main window's (LeaveMap).
 //
-// Positions read for the uses that show something: use 3 takes `mapdata.showlat`/`showlong`
-// (degrees) when the opener set them, else `selecteditem` (radians); use 10 the story
-// `cllist[currentclnumber]` (radians), else `currentcl`. Use 30 places the story set with
+// Positions read for the uses that show something: uses 3 and 10 take `mapdata.showlat`/
+// `showlong` (degrees) as the opener set them; without them use 3 shows `selecteditem` and use
+// 10 the story `cllist[currentclnumber]` (radians). Use 30 places the story set with
 // SetPlacedStory (degrees), `currentcl` by default.
 
 #include "common/uCommon.h"
