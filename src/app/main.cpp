@@ -2,9 +2,11 @@
 #include "app/selftest.h"
 #include "app/shellservices.h"
 #include "app/shellstate.h"
+#include "app/umappanel.h"
 #include "common/uLanguage.h"
 #include "listing/udmitems.h"
 #include "net/udmpictures.h"
+#include "screens/discovery/uframeA.h"
 #include "net/udmhttp.h"
 #include "ui/uistyle.h"
 
@@ -96,6 +98,11 @@ int main(int argc, char *argv[])
     TdmItems items;
     TForm1 form;
     ConnectListingToWindow(items, form);
+    // The home screen's search-area picture is made by the map unit.
+    homescreen::SetSearchMapDownload([&form] {
+        if (TMapPanel *panel = TMapPanel::Of(&form))
+            panel->Get_Map(1);
+    });
     if (const QSize size = windowSizeOption(argc, argv); size.width() >= 200 && size.height() >= 200)
         form.resize(size);
     Tdmpictures pictures;
