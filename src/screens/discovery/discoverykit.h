@@ -1,0 +1,61 @@
+#pragma once
+
+// Pieces shared by the search screens (categories, subcategories, date range, results): the
+// scale, the blue header bar, kinetic scroll areas, the landscape inset and category colours.
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+class TRectangle;
+class TdmItems;
+
+namespace discovery {
+
+inline const QColor kDodgerBlue{0x1E, 0x90, 0xFF};
+inline const QColor kAzure{0xF0, 0xFF, 0xFF};
+inline const QColor kDarkSlateGrey{0x2F, 0x4F, 0x4F};
+inline const QColor kPageBackground{0xF4, 0xF7, 0xFB};
+
+// The agenda's main category: it opens the date range instead of the subcategories.
+inline constexpr int kAgendaCategory = 16;
+
+// The display scale (1 until the main window has measured itself).
+double Scale();
+int px(double designSize);
+
+// The blue bar at the top of a screen with its centred title label.
+QWidget *HeaderBar(QWidget *parent, const QString &barName, const QString &labelName, QLabel **label);
+void SizeHeaderBar(QWidget *bar, QLabel *label);
+
+// A vertical scroll area that scrolls kinetically under a finger or a dragging mouse.
+QScrollArea *KineticScrollArea(QWidget *parent, const QString &name);
+
+// Left and right inset of a screen's main area: a sixth of the width in landscape.
+int LandscapeInset(const QWidget *frame);
+// A holder whose side margins carry that inset, with `inner` filling the rest.
+QWidget *InsetHolder(QWidget *parent, QWidget *inner);
+void SetInset(QWidget *holder, int inset);
+
+// A colour per category, stable for its id, readable under white text.
+QColor CategoryColour(int id);
+// A round badge for a category row: its colour and a calendar for the agenda or the initial.
+QPixmap CategoryBadge(int id, const QString &title, int side, double dpr);
+QPixmap Icon(const QString &name, QSize size, double dpr);
+
+// A tappable row of a category list: white card, blue border, round badge at the left, the
+// title and the arrow at the right. Its tag is `id` and its tag text the title.
+TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId,
+                        const QString &badgeTitle);
+// A column that holds rows in a scroll area, as wide as the area's viewport.
+QWidget *RowColumn(QScrollArea *area, QVBoxLayout **layout);
+void FitColumn(QScrollArea *area);
+
+// The listing module, created on first use when the program has not made one yet.
+TdmItems *Items();
+
+} // namespace discovery

@@ -1,0 +1,137 @@
+#include "screens/discovery/uframeB.h"
+
+#include "app/UMain.h"
+#include "app/frameregistry.h"
+#include "common/uCommon.h"
+#include "common/uLanguage.h"
+#include "net/dataqueries.h"
+#include "screens/discovery/discoverykit.h"
+#include "screens/discovery/uframeC.h"
+#include "ui/trectangle.h"
+#include "ui/uistyle.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+ORMSVALE_REGISTER_FRAME("B", TframeB)
+
+using namespace discovery;
+
+TframeB::TframeB(QWidget *owner) : TPageFrame(owner)
+{
+    setObjectName(QStringLiteral("TframeB"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("TframeB { background: %1; }").arg(kPageBackground.name()));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    HeaderRect = HeaderBar(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderLabel);
+    page->addWidget(HeaderRect);
+    VertScrollBox1 = KineticScrollArea(this, QStringLiteral("VertScrollBox1"));
+    m_column = RowColumn(VertScrollBox1, &m_rows);
+    m_holder = InsetHolder(this, VertScrollBox1);
+    page->addWidget(m_holder, 1);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: grey;"));
+    Label1->hide();
+
+    m_wait = new QTimer(this);
+    m_wait->setInterval(200);
+    connect(m_wait, &QTimer::timeout, this, &TframeB::WaitForCategories);
+    SetLan();
+}
+
+void TframeB::SetLan()
+{
+    HeaderLabel->setText(lan(131));
+    Label1->setText(lan(154));
+}
+
+void TframeB::PreShowData() { FrameResized(); }
+
+void TframeB::ShowData()
+{
+    if (!searchfor.mustrefresh_categories)
+        return;
+    if (maincats.isEmpty()) {
+        // The list comes with the start of the program; ask again when it did not arrive.
+        dataqueries::LoadMainCats();
+        Label1->show();
+        m_wait->start();
+        return;
+    }
+    BuildRows();
+}
+
+void TframeB::WaitForCategories()
+{
+    if (maincats.isEmpty())
+        return;
+    m_wait->stop();
+    if (searchfor.mustrefresh_categories)
+        BuildRows();
+}
+
+void TframeB::HideData()
+{
+    for (TRectangle *row : m_column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
+        delete row;
+}
+
+void TframeB::BuildRows()
+{
+    HideData();
+    Label1->hide();
+    int at = 0;
+    for (const tMainCat &cat : maincats) {
+        TRectangle *row = CategoryRow(m_column, cat.id, cat.title, cat.id, cat.title);
+        connect(row, &TRectangle::tapped, this, [this, row] { CategoryTap(row); });
+        m_rows->insertWidget(at++, row);
+        row->show();
+    }
+    FitColumn(VertScrollBox1);
+    searchfor.mustrefresh_categories = false;
+}
+
+void TframeB::CategoryTap(TRectangle *row)
+{
+    if (!row)
+        return;
+    const int id = row->tag();
+    if (id != searchfor.categorie_id)
+        searchfor.mustrefresh_subcategories = true;
+    searchfor.categorie_id = id;
+    searchfor.categorie_description = row->tagString();
+    if (!Form1)
+        return;
+    if (id == kAgendaCategory) {
+        searchfor.subcategorie_id = 1000;
+        searchfor.subcategorie_description = row->tagString();
+        daterangemode = 2;
+        Form1->ShowPage(QStringLiteral("C"), true, QStringLiteral("B"));
+    } else {
+        Form1->ShowPage(QStringLiteral("B1"), true);
+    }
+}
+
+void TframeB::FrameResized()
+{
+    const int inset = LandscapeInset(this);
+    SetInset(m_holder, inset);
+    SizeHeaderBar(HeaderRect, HeaderLabel);
+    ui::SetScaledFont(Label1, 14, Scale());
+    Label1->setGeometry(0, HeaderRect->height(), width(), height() - HeaderRect->height());
+    FitColumn(VertScrollBox1);
+}
+
+void TframeB::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

@@ -1,0 +1,136 @@
+#include "screens/discovery/uframeB1.h"
+
+#include "app/UMain.h"
+#include "app/frameregistry.h"
+#include "common/uCommon.h"
+#include "common/uLanguage.h"
+#include "listing/listingstate.h"
+#include "net/dataqueries.h"
+#include "net/receivers.h"
+#include "screens/discovery/discoverykit.h"
+#include "ui/trectangle.h"
+#include "ui/uistyle.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ORMSVALE_REGISTER_FRAME("B1", TframeB1)
+
+using namespace discovery;
+
+TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
+{
+    setObjectName(QStringLiteral("TframeB1"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("TframeB1 { background: %1; }").arg(kPageBackground.name()));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    HeaderRect = HeaderBar(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderLabel);
+    page->addWidget(HeaderRect);
+    VertScrollBox1 = KineticScrollArea(this, QStringLiteral("VertScrollBox1"));
+    m_column = RowColumn(VertScrollBox1, &m_rows);
+    m_holder = InsetHolder(this, VertScrollBox1);
+    page->addWidget(m_holder, 1);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setStyleSheet(QStringLiteral("color: grey;"));
+    Label1->hide();
+    m_loading = new QLabel(this);
+    m_loading->setObjectName(QStringLiteral("LoadingLabel"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setStyleSheet(QStringLiteral("color: grey;"));
+    m_loading->hide();
+    SetLan();
+}
+
+TframeB1::~TframeB1() { receivers::Unregister(Receiver::B1_ParseAndShow); }
+
+void TframeB1::initFrame()
+{
+    receivers::Register(Receiver::B1_ParseAndShow, [this](const QString &) { ParseAndShow(); });
+}
+
+void TframeB1::SetLan()
+{
+    Label1->setText(lan(153));
+    m_loading->setText(lan(154));
+}
+
+void TframeB1::PreShowData()
+{
+    if (searchfor.mustrefresh_subcategories) {
+        HideData();
+        Label1->hide();
+        HeaderLabel->setText(searchfor.categorie_description);
+    }
+    FrameResized();
+}
+
+void TframeB1::ShowData()
+{
+    resultlistmode = 1;
+    if (!searchfor.mustrefresh_subcategories)
+        return;
+    Label1->hide();
+    m_loading->show();
+    dataqueries::LoadSubCats(searchfor.categorie_id);
+}
+
+void TframeB1::HideData()
+{
+    for (TRectangle *row : m_column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
+        delete row;
+}
+
+void TframeB1::ParseAndShow()
+{
+    HideData();
+    m_loading->hide();
+    Label1->setVisible(subcats.isEmpty());
+    int at = 0;
+    for (const tSubCat &sub : subcats) {
+        // The badge carries the main category's colour, so the path reads as one.
+        TRectangle *row = CategoryRow(m_column, sub.id, sub.title, searchfor.categorie_id, sub.title);
+        connect(row, &TRectangle::tapped, this, [this, row] { SubcategoryTap(row); });
+        m_rows->insertWidget(at++, row);
+        row->show();
+    }
+    FitColumn(VertScrollBox1);
+    searchfor.mustrefresh_subcategories = false;
+}
+
+void TframeB1::SubcategoryTap(TRectangle *row)
+{
+    if (!row)
+        return;
+    if (row->tag() != searchfor.subcategorie_id)
+        searchfor.mustrefresh_items = true;
+    searchfor.subcategorie_id = row->tag();
+    searchfor.subcategorie_description = row->tagString();
+    searchfor.search_by_keyword = false;
+    if (Form1)
+        Form1->ShowPage(QStringLiteral("B1B"), true, QStringLiteral("B1"));
+}
+
+void TframeB1::FrameResized()
+{
+    SetInset(m_holder, LandscapeInset(this));
+    SizeHeaderBar(HeaderRect, HeaderLabel);
+    ui::SetScaledFont(Label1, 14, Scale());
+    ui::SetScaledFont(m_loading, 14, Scale());
+    const QRect below(0, HeaderRect->height(), width(), std::max(0, height() - HeaderRect->height()));
+    Label1->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
+    m_loading->setGeometry(below);
+}
+
+void TframeB1::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

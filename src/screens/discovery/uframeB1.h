@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/pageframe.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class TRectangle;
+
+// Page "B1": the subcategories of the chosen main category; a tap opens the results "B1B".
+class TframeB1 : public TPageFrame {
+    Q_OBJECT
+public:
+    explicit TframeB1(QWidget *owner = nullptr);
+    ~TframeB1() override;
+
+    void initFrame() override;
+    void SetLan() override;
+    void PreShowData() override;
+    void ShowData() override;
+    // The subcategory reply, already read into `subcats`.
+    void ParseAndShow();
+    void HideData();
+    void SubcategoryTap(TRectangle *row);
+    void FrameResized();
+
+    QWidget *HeaderRect = nullptr;
+    QLabel *HeaderLabel = nullptr;
+    QScrollArea *VertScrollBox1 = nullptr;
+    QLabel *Label1 = nullptr; // "No items found"
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QWidget *m_holder = nullptr;
+    QWidget *m_column = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QLabel *m_loading = nullptr;
+};

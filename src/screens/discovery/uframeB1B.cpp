@@ -1,0 +1,646 @@
+#include "screens/discovery/uframeB1B.h"
+
+#include "app/UMain.h"
+#include "app/frameregistry.h"
+#include "app/shellstate.h"
+#include "common/texthelpers.h"
+#include "common/uLanguage.h"
+#include "device/udmgps.h"
+#include "listing/listingstate.h"
+#include "listing/udmitems.h"
+#include "net/dataqueries.h"
+#include "net/receivers.h"
+#include "net/requestglobals.h"
+#include "screens/discovery/discoverykit.h"
+#include "ui/tapbutton.h"
+#include "ui/uistyle.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+ORMSVALE_REGISTER_FRAME("B1B", TFrameB1B)
+
+using namespace discovery;
+
+int walkingdistance = 500;
+
+namespace {
+
+constexpr int kNoDistance = 9999999;
+// Time the list may take from the user-interface thread per step while it builds a long list:
+// half a frame, so scrolling stays smooth while the rest arrives.
+constexpr qint64 kStepBudgetNs = 8'000'000;
+
+bool onResultsPage() { return currentpage == QLatin1String("B1B"); }
+
+double radians(double degrees) { return degrees * M_PI / 180.0; }
+
+qint64 int64Of(const QJsonObject &o, const char *key, qint64 def = 0)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isDouble())
+        return static_cast<qint64>(v.toDouble());
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? n : def;
+}
+
+int intOf(const QJsonObject &o, const char *key, int def = 0) { return static_cast<int>(int64Of(o, key, def)); }
+
+double floatOf(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isDouble())
+        return v.toDouble();
+    return FloatOrDefault(v.toString().trimmed(), 0);
+}
+
+QString textOf(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// The elements of a list reply: a JSON array of objects (or of texts holding one object each),
+// or an object whose members "1" to "n" hold them.
+QList<QJsonObject> replyObjects(const QString &answer)
+{
+    QList<QJsonObject> out;
+    const QString trimmed = answer.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("0") || trimmed == QLatin1String("[]")
+        || trimmed == QLatin1String("false"))
+        return out;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    auto take = [&out](const QJsonValue &v) {
+        if (v.isObject()) {
+            out.append(v.toObject());
+        } else if (v.isString()) {
+            const QJsonDocument inner = QJsonDocument::fromJson(v.toString().toUtf8());
+            if (inner.isObject())
+                out.append(inner.object());
+        }
+    };
+    if (doc.isArray()) {
+        for (const QJsonValue &v : doc.array())
+            take(v);
+    } else if (doc.isObject()) {
+        const QJsonObject members = doc.object();
+        for (int i = 1; members.contains(QString::number(i)); ++i)
+            take(members.value(QString::number(i)));
+    } else {
+        Log(QStringLiteral("ParseData2: ") + error.errorString());
+    }
+    return out;
+}
+
+TTapButton *distanceButton(QWidget *parent, const QString &name, int metres)
+{
+    auto *b = new TTapButton(parent);
+    b->setObjectName(name);
+    b->setProperty("Tag", metres);
+    b->setText(QStringLiteral("%1m").arg(metres));
+    b->setCornerRadius(6);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
+{
+    tItem it;
+    it.id = intOf(o, "id");
+    it.user_id = intOf(o, "user_id");
+    it.kind = intOf(o, "itemkind");
+    it.gpslat = floatOf(o, "gpslat");
+    it.gpslong = floatOf(o, "gpslong");
+    it.title = textOf(o, "title");
+    it.subtitle = textOf(o, "subtitle");
+    it.fn_logo = textOf(o, "fn_logo");
+    if (it.fn_logo.isEmpty())
+        it.fn_logo = QStringLiteral("Logo.png");
+    it.title_is_picture = intOf(o, "title_is_picture");
+    it.title_picture_fn = textOf(o, "title_picture_fn");
+    if (it.title_picture_fn.isEmpty())
+        it.title_picture_fn = QStringLiteral("banner.png");
+    it.title_font_name = textOf(o, "title_font_name");
+    it.subtitle_font_name = textOf(o, "subtitle_font_name");
+    it.freetext_font_name = textOf(o, "freetext_font_name");
+    it.title_font_color = int64Of(o, "title_font_color");
+    it.title_bg_color = int64Of(o, "title_bg_color");
+    it.subtitle_font_color = int64Of(o, "subtitle_font_color");
+    it.freetext_font_color = int64Of(o, "freetext_font_color");
+    it.freetext_bg_color = int64Of(o, "freetext_bg_color");
+    it.title_font_size = intOf(o, "title_font_size");
+    it.title_style = intOf(o, "title_style");
+    it.subtitle_font_size = intOf(o, "subtitle_font_size");
+    it.subtitle_font_style = intOf(o, "subtitle_font_style");
+    it.freetext_font_style = intOf(o, "freetext_font_style");
+    it.freetext_font_size = intOf(o, "freetext_font_size", 14);
+    it.credits = intOf(o, "credits");
+    it.publiceren = intOf(o, "publiceren");
+    it.blokkeren = intOf(o, "blokkeren");
+    it.agenda = intOf(o, "agendameldingen");
+    it.tips = intOf(o, "tipsversturen");
+    it.badgenumber = intOf(o, "badgenumber");
+    it.accessability = intOf(o, "accessability");
+    it.freetext = textOf(o, "freetext");
+    it.alerttext = textOf(o, "alerttext");
+    it.phone = textOf(o, "phone");
+    it.website = textOf(o, "website");
+    it.email = textOf(o, "email");
+    it.street = textOf(o, "street");
+    it.photo1 = textOf(o, "photo1");
+    it.photo2 = textOf(o, "photo2");
+    it.photo3 = textOf(o, "photo3");
+    it.badgetekst = textOf(o, "badgetekst");
+    it.city_name = textOf(o, "city_name");
+    it.sm_url = textOf(o, "sm_url");
+    it.startdate = ParseDateText(textOf(o, "startdate"));
+    it.enddate = ParseDateText(textOf(o, "enddate"));
+    if (lookAround) {
+        it.subcat_lanid = intOf(o, "subcat_lanid");
+        it.cat_lanid = intOf(o, "cat_lanid");
+    }
+    return it;
+}
+
+TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
+{
+    setObjectName(QStringLiteral("TFrameB1B"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("TFrameB1B { background: %1; }").arg(kPageBackground.name()));
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    Rectangle2 = HeaderBar(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Label7);
+    SwitchLocation = new TTapButton(Rectangle2);
+    SwitchLocation->setObjectName(QStringLiteral("SwitchLocation"));
+    SwitchLocation->setCheckable(true);
+    SwitchLocation->setIconFraction(0.8);
+    SwitchLocation->setCursor(Qt::PointingHandCursor);
+    connect(SwitchLocation, &TTapButton::tapped, this, &TFrameB1B::SwitchLocationTap);
+    // Balances the switch on the right, so the title stays centred.
+    auto *balance = new QWidget(Rectangle2);
+    balance->setObjectName(QStringLiteral("HeaderBalance"));
+    auto *headerRow = static_cast<QHBoxLayout *>(Rectangle2->layout());
+    headerRow->insertWidget(0, balance);
+    headerRow->addWidget(SwitchLocation);
+    page->addWidget(Rectangle2);
+
+    Rectangle1 = new QWidget(this);
+    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    Rectangle1->setAttribute(Qt::WA_StyledBackground, true);
+    Rectangle1->setStyleSheet(QStringLiteral("#Rectangle1 { background: #E3F0FF; }"));
+    auto *bar = new QHBoxLayout(Rectangle1);
+    bar->setContentsMargins(0, 2, 0, 2);
+    bar->setSpacing(0);
+    bar->addStretch(1);
+    SpeedButton1 = distanceButton(Rectangle1, QStringLiteral("SpeedButton1"), 100);
+    SpeedButton3 = distanceButton(Rectangle1, QStringLiteral("SpeedButton3"), 250);
+    SpeedButton2 = distanceButton(Rectangle1, QStringLiteral("SpeedButton2"), 500);
+    for (TTapButton *b : {SpeedButton1, SpeedButton3, SpeedButton2}) {
+        bar->addWidget(b);
+        connect(b, &TTapButton::tapped, this, [this, b] { SpeedButton1Click(b); });
+    }
+    bar->addStretch(1);
+    page->addWidget(Rectangle1);
+
+    auto *lists = new QWidget(this);
+    lists->setObjectName(QStringLiteral("Lists"));
+    auto *stack = new QVBoxLayout(lists);
+    stack->setContentsMargins(0, 0, 0, 0);
+    VertScrollBox1 = KineticScrollArea(lists, QStringLiteral("VertScrollBox1"));
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("ResultBlocks"));
+    VertScrollBox1->setWidget(m_content);
+    stack->addWidget(VertScrollBox1);
+    ListBox1 = new QListWidget(lists);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setFrameShape(QFrame::NoFrame);
+    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget#ListBox1 { background: transparent; padding-left: 30px;"
+                                           " padding-right: 30px; } QListWidget::item { border: none; }"));
+    QScroller::grabGesture(ListBox1->viewport(), QScroller::LeftMouseButtonGesture);
+    stack->addWidget(ListBox1);
+    m_holder = InsetHolder(this, lists);
+    page->addWidget(m_holder, 1);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setStyleSheet(QStringLiteral("color: grey;"));
+    Label1->hide();
+    LoadingLabel = new QLabel(this);
+    LoadingLabel->setObjectName(QStringLiteral("LoadingLabel"));
+    LoadingLabel->setAlignment(Qt::AlignCenter);
+    LoadingLabel->setStyleSheet(QStringLiteral("color: grey;"));
+    LoadingLabel->hide();
+
+    m_buildTimer = new QTimer(this);
+    m_buildTimer->setSingleShot(true);
+    m_buildTimer->setInterval(0);
+    connect(m_buildTimer, &QTimer::timeout, this, [this] { BuildMore(false); });
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    m_resizeTimer->setInterval(60);
+    connect(m_resizeTimer, &QTimer::timeout, this, &TFrameB1B::RebuildForWidth);
+
+    connect(EnsureGPS(), &TdmGPS::LocationChanged, this, &TFrameB1B::FollowLocation);
+    connect(EnsureGPS(), &TdmGPS::SensorStopped, this, &TFrameB1B::ShowLocationSwitch);
+    SetLan();
+}
+
+TFrameB1B::~TFrameB1B()
+{
+    receivers::Unregister(Receiver::B1B_ParseData2);
+    receivers::Unregister(Receiver::B1B_ParseData);
+}
+
+void TFrameB1B::initFrame()
+{
+    updatebusy = false;
+    walkingdistance = 500;
+    havenewsearchpos = 0;
+    nearbylat = listlat = searchfor.lat;
+    nearbylong = listlong = searchfor.long_;
+    PressDistanceButton();
+    receivers::Register(Receiver::B1B_ParseData2, [this](const QString &json) { ParseData2(json); });
+    receivers::Register(Receiver::B1B_ParseData, [this](const QString &json) { ParseData(json); });
+}
+
+void TFrameB1B::SetLan()
+{
+    Label1->setText(lan(153));
+    LoadingLabel->setText(lan(154));
+}
+
+QString TFrameB1B::HelpMode() const { return QString::number(resultlistmode == 2 ? 2 : 1); }
+
+void TFrameB1B::SetHeader()
+{
+    if (resultlistmode == 2)
+        Label7->setText(lan(867));
+    else if (searchfor.search_by_keyword)
+        Label7->setText(CaptionEscape(lan(141) + QStringLiteral(": ") + searchfor.keyword));
+    else
+        Label7->setText(CaptionEscape(searchfor.subcategorie_description));
+}
+
+void TFrameB1B::PreShowData()
+{
+    listlat = searchfor.lat;
+    listlong = searchfor.long_;
+    updatebusy = false;
+    if (searchfor.mustrefresh_items) {
+        Hidedata();
+        Label1->hide();
+        itemlist.clear();
+        m_results.clear();
+        m_next = 0;
+        const bool around = resultlistmode == 2;
+        Rectangle1->setVisible(around);
+        ListBox1->setVisible(around);
+        VertScrollBox1->setVisible(!around);
+        ListBox1->clear();
+        SetHeader();
+        if (around)
+            PressDistanceButton();
+    } else if (itemlist.isEmpty() && !m_results.isEmpty()) {
+        // Leaving the list by Back emptied the shared list; the blocks still show these ads.
+        itemlist = m_results;
+    }
+    ShowLocationSwitch();
+    FrameResized();
+}
+
+void TFrameB1B::ShowData()
+{
+    SwitchSensor(searchfor.uselocation);
+    if (searchfor.mustrefresh_items && !updatebusy)
+        AskList();
+    else if (!BuildingDone())
+        ScheduleMore();
+}
+
+void TFrameB1B::AskList()
+{
+    updatebusy = true;
+    itemlist.clear();
+    Label1->hide();
+    LoadingLabel->show();
+    LoadingLabel->raise();
+    if (resultlistmode == 2) {
+        aroundlat = listlat;
+        aroundlong = listlong;
+        aroundradius = walkingdistance;
+        dataqueries::getSQL(12, dbAroundHere);
+    } else {
+        dataqueries::getSQL(13, dbitemsll);
+    }
+}
+
+void TFrameB1B::ParseData(const QString &answer) { ParseData2(answer); }
+
+void TFrameB1B::ParseData2(const QString &answer)
+{
+    itemlist.clear();
+    const bool around = resultlistmode == 2;
+    for (const QJsonObject &o : replyObjects(answer))
+        itemlist.append(ReadResultItem(o, around));
+    CalcList();
+    SortList();
+    ShowList();
+    searchfor.mustrefresh_items = itemlist.isEmpty();
+    if (m_refreshAfterReply) {
+        // The centre or the distance changed while this reply was on its way.
+        m_refreshAfterReply = false;
+        searchfor.mustrefresh_items = true;
+        AskList();
+    }
+}
+
+void TFrameB1B::CalcList()
+{
+    for (tItem &it : itemlist) {
+        if (it.street.isEmpty()) {
+            it.dx = kNoDistance;
+            continue;
+        }
+        it.dx = static_cast<int>(RoundHalfEven(Distance(radians(it.gpslat), radians(it.gpslong), listlat, listlong)));
+    }
+}
+
+void TFrameB1B::SortList()
+{
+    // Stable: ads at the same distance keep the server's order.
+    std::stable_sort(itemlist.begin(), itemlist.end(), [](const tItem &a, const tItem &b) { return a.dx < b.dx; });
+}
+
+void TFrameB1B::ShowList()
+{
+    ListBox1->clear();
+    LoadingLabel->hide();
+    if (itemlist.isEmpty()) {
+        Hidedata();
+        m_results.clear();
+        m_next = 0;
+        Label1->show();
+        Label1->raise();
+        updatebusy = false;
+        searchfor.mustrefresh_items = true;
+        return;
+    }
+    Hidedata();
+    for (int i = 0; i < itemlist.size(); ++i) {
+        itemlist[i].index = i;
+        itemlist[i].returnpage = QStringLiteral("B1B");
+    }
+    m_results = itemlist;
+    m_next = 0;
+    m_y = 5;
+    VertScrollBox1->verticalScrollBar()->setValue(0);
+    BuildMore(true);
+    if (resultlistmode == 2) {
+        // The count is for the service's own staff.
+        if (profile.is_team)
+            Label7->setText(lan(867) + QStringLiteral(" (") + QString::number(itemlist.size()) + QStringLiteral(")"));
+        PressDistanceButton();
+    }
+    Label1->setVisible(m_results.isEmpty());
+    updatebusy = false;
+}
+
+void TFrameB1B::BuildMore(bool firstScreenful)
+{
+    if (!onResultsPage() || BuildingDone())
+        return;
+    TdmItems *items = Items();
+    const bool around = resultlistmode == 2;
+    QWidget *updating = around ? static_cast<QWidget *>(ListBox1) : m_content;
+    updating->setUpdatesEnabled(false);
+    QElapsedTimer clock;
+    clock.start();
+    const int viewportH = std::max(VertScrollBox1->viewport()->height(), ListBox1->viewport()->height());
+    const int screenful = std::max(640, 2 * viewportH);
+    m_builtWidth = around ? ListBox1->viewport()->width() : VertScrollBox1->viewport()->width();
+    if (!around)
+        m_content->setFixedWidth(m_builtWidth);
+    int built = 0;
+    while (!BuildingDone()) {
+        const tItem &it = m_results.at(m_next);
+        if (around) {
+            items->showshorttitleInDeBuurt(ListBox1, it);
+        } else {
+            m_y = items->showtitle(m_content, m_y, 65, it, true, true, false);
+        }
+        ++m_next;
+        ++built;
+        // The first screenful is built at once; the rest in steps that leave the thread free.
+        const bool filled = around ? built * 65 * Scale() > screenful : m_y > screenful;
+        if (firstScreenful ? filled : clock.nsecsElapsed() > kStepBudgetNs)
+            break;
+    }
+    if (!around) {
+        m_content->setFixedHeight(m_y + 5);
+        for (QWidget *child : m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            child->show();
+    }
+    updating->setUpdatesEnabled(true);
+    if (!BuildingDone())
+        ScheduleMore();
+}
+
+void TFrameB1B::ScheduleMore()
+{
+    if (onResultsPage() && !BuildingDone())
+        m_buildTimer->start();
+}
+
+void TFrameB1B::Hidedata()
+{
+    m_buildTimer->stop();
+    if (resultlistmode == 2) {
+        ListBox1->setUpdatesEnabled(false);
+        ListBox1->clear();
+        ListBox1->setUpdatesEnabled(true);
+    }
+    // Blocks of either mode go, so a mode change never shows the other mode's blocks.
+    const auto blocks = m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *block : blocks)
+        delete block;
+    m_content->setFixedHeight(0);
+    m_y = 5;
+    m_next = 0;
+}
+
+void TFrameB1B::EmptyResultList() { itemlist.clear(); }
+
+void TFrameB1B::LeavePage()
+{
+    m_buildTimer->stop();
+    SwitchSensor(false);
+}
+
+void TFrameB1B::PressDistanceButton()
+{
+    for (TTapButton *b : {SpeedButton1, SpeedButton3, SpeedButton2}) {
+        const bool chosen = b->property("Tag").toInt() == walkingdistance;
+        b->setChecked(chosen);
+        b->setCheckable(true);
+        b->setChecked(chosen);
+        b->setFill(chosen ? QColor(Qt::white) : QColor(Qt::transparent));
+        b->setStroke(chosen ? kDodgerBlue : QColor(0xB0, 0xC4, 0xDE), 1);
+        b->setTextColor(chosen ? QColor(Qt::blue) : QColor(Qt::black));
+    }
+}
+
+void TFrameB1B::SpeedButton1Click(TTapButton *button)
+{
+    const int metres = button->property("Tag").toInt();
+    if (metres == walkingdistance)
+        return;
+    walkingdistance = metres;
+    PressDistanceButton();
+    Hidedata();
+    itemlist.clear();
+    m_results.clear();
+    searchfor.mustrefresh_items = true;
+    if (updatebusy)
+        m_refreshAfterReply = true;
+    ShowData();
+}
+
+// --- following the device -------------------------------------------------------------------
+
+void TFrameB1B::ShowLocationSwitch()
+{
+    const bool on = searchfor.uselocation;
+    SwitchLocation->setChecked(on);
+    SwitchLocation->setIconResource(on ? QStringLiteral(":/discovery/icons/location.svg")
+                                       : QStringLiteral(":/discovery/icons/location_off.svg"));
+    SwitchLocation->setToolTip(lan(396));
+}
+
+void TFrameB1B::SwitchSensor(bool on)
+{
+    TdmGPS *gps = EnsureGPS();
+    if (on) {
+        if (!gps->sensoron && permissions.Access_fine_location && onResultsPage())
+            gps->turn_on_gps(true);
+    } else if (gps->sensoron) {
+        gps->turn_on_gps(false);
+    }
+    havenewsearchpos = 0;
+}
+
+void TFrameB1B::SwitchLocationTap()
+{
+    searchfor.uselocation = !searchfor.uselocation;
+    if (searchfor.uselocation) {
+        // Switching it on is the user asking again, so the device may ask for the permission.
+        permissions.Access_fine_location = true;
+        SwitchSensor(true);
+        if (EnsureGPS()->sensoron && EnsureGPS()->HasFix())
+            FollowLocation();
+    } else {
+        SwitchSensor(false);
+    }
+    ShowLocationSwitch();
+}
+
+void TFrameB1B::FollowLocation()
+{
+    TdmGPS *gps = EnsureGPS();
+    if (!onResultsPage() || !searchfor.uselocation || !gps->HasFix())
+        return;
+    const double lat = radians(gps->fixlat);
+    const double lon = radians(gps->fixlong);
+    const double radius = resultlistmode == 2 ? walkingdistance : searchfor.radius;
+    if (Distance(lat, lon, listlat, listlong) > radius / 3.0)
+        ++havenewsearchpos;
+    else
+        havenewsearchpos = 0;
+    if (havenewsearchpos < 2)
+        return;
+    havenewsearchpos = 0;
+    nearbylat = listlat = searchfor.lat = lat;
+    nearbylong = listlong = searchfor.long_ = lon;
+    Log(QStringLiteral("search centre follows the device"));
+    searchfor.mustrefresh_items = true;
+    if (updatebusy) {
+        m_refreshAfterReply = true;
+        return;
+    }
+    ShowData();
+}
+
+// --- layout ----------------------------------------------------------------------------------
+
+void TFrameB1B::FrameResized()
+{
+    landscape = width() > height();
+    const bool around = resultlistmode == 2;
+    ListBox1->setVisible(around);
+    VertScrollBox1->setVisible(!around);
+    Rectangle1->setVisible(around);
+    SetInset(m_holder, LandscapeInset(this));
+    SizeHeaderBar(Rectangle2, Label7);
+    const int h = Rectangle2->height();
+    SwitchLocation->setFixedSize(h, h);
+    Rectangle2->findChild<QWidget *>(QStringLiteral("HeaderBalance"))->setFixedSize(h, h);
+    Rectangle1->setFixedHeight(px(30));
+    for (TTapButton *b : {SpeedButton1, SpeedButton3, SpeedButton2}) {
+        b->setFixedSize(px(65), px(26));
+        ui::SetScaledFont(b, 13, Scale(), true);
+    }
+    ui::SetScaledFont(Label1, 14, Scale());
+    ui::SetScaledFont(LoadingLabel, 14, Scale());
+    const int top = Rectangle2->height() + (around ? Rectangle1->height() : 0);
+    const QRect below(0, top, width(), std::max(0, height() - top));
+    Label1->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
+    LoadingLabel->setGeometry(below);
+}
+
+void TFrameB1B::RebuildForWidth()
+{
+    const bool around = resultlistmode == 2;
+    const int w = around ? ListBox1->viewport()->width() : VertScrollBox1->viewport()->width();
+    if (m_results.isEmpty() || w == m_builtWidth || !onResultsPage())
+        return;
+    // Blocks are laid out for the width they were built at.
+    const int keep = m_next;
+    Hidedata();
+    ListBox1->clear();
+    m_next = 0;
+    BuildMore(true);
+    while (m_next < keep && !BuildingDone())
+        BuildMore(true);
+}
+
+void TFrameB1B::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+    m_resizeTimer->start();
+}
