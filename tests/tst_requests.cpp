@@ -188,10 +188,12 @@ private slots:
             << R"({"z":"12","minlat":" 0.8978508","maxlat":" 0.8979294","minlong":" 0.0623780","maxlong":" 0.0625040","lan":"NL","my_id":"77"})";
         QTest::newRow("13 keyword id only for a keyword search")
             << 13 << false
-            << R"({"z":"13","asubcat_id":"1000",)" + box7 + R"(,"lan":"NL","keyword_id":"0","my_id":"77"})";
+            << R"({"z":"13","asubcat_id":"1000",)" + box7
+                   + R"(,"lan":"NL","keyword_id":"0","my_id":"77","startdate":"14.06.2024","enddate":"21.06.2024"})";
         QTest::newRow("13 keyword search")
             << 13 << true
-            << R"({"z":"13","asubcat_id":"1000",)" + box7 + R"(,"lan":"NL","keyword_id":"12","my_id":"77"})";
+            << R"({"z":"13","asubcat_id":"1000",)" + box7
+                   + R"(,"lan":"NL","keyword_id":"12","my_id":"77","startdate":"14.06.2024","enddate":"21.06.2024"})";
         QTest::newRow("14 my stories") << 14 << false << R"({"z":"14","my_id":"77"})";
         QTest::newRow("15 my small ads") << 15 << false << R"({"z":"15","user_id":"77"})";
         QTest::newRow("16 stories") << 16 << false << R"({"z":"16",)" + box7 + R"(,"lan":"NL"})";
@@ -212,9 +214,21 @@ private slots:
         aroundradius = 250;
         subcatparent = 16;
         searchfor.subcategorie_id = 1000;
+        searchfor.startdate = 45457.75;
+        searchfor.enddate = 45464;
         searchfor.keyword_id = 12;
         searchfor.search_by_keyword = keywordSearch;
         QCOMPARE(dataqueries::BuildQuery(nr), expected);
+    }
+
+    void query13SendsNoPeriodOutsideTheAgenda()
+    {
+        fillFixture();
+        searchfor.subcategorie_id = 31;
+        searchfor.startdate = 45457;
+        const QString q = dataqueries::BuildQuery(13);
+        QVERIFY(q.endsWith(QStringLiteral(R"("my_id":"77"})")));
+        QVERIFY(!q.contains(QStringLiteral("startdate")));
     }
 
     void getSQLHandsKindAndText()

@@ -221,6 +221,7 @@ void TestSearchPath::continueStoresPeriodBackDoesNot()
     searchfor.startdate = start;
     searchfor.enddate = end;
     daterangemode = 2;
+    searchfor.subcategorie_id = 1000;
     s.shell.go("B", "A");
     s.shell.go("C", "B");
     auto *c = qobject_cast<TFrameC *>(s.shell.form->FrameOf("C"));
@@ -242,6 +243,11 @@ void TestSearchPath::continueStoresPeriodBackDoesNot()
     QCOMPARE(dayText(searchfor.startdate), today.addDays(6).toString("yyyy-MM-dd"));
     QCOMPARE(dayText(searchfor.enddate), today.addDays(11).toString("yyyy-MM-dd"));
     QCOMPARE(s.count(13), 1);
+    // The period travels with the agenda search.
+    const QJsonObject q = s.sent.last().query;
+    QCOMPARE(q.value("asubcat_id").toString(), QStringLiteral("1000"));
+    QCOMPARE(q.value("startdate").toString(), today.addDays(6).toString("dd.MM.yyyy"));
+    QCOMPARE(q.value("enddate").toString(), today.addDays(11).toString("dd.MM.yyyy"));
 }
 
 void TestSearchPath::editorModesSaveOnBack()

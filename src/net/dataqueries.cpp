@@ -22,6 +22,9 @@ QueryTransport &transport()
     return instance;
 }
 
+// The subcategory that stands for "agenda events" in a search.
+constexpr int kAgendaSubcategory = 1000;
+
 QString num(long long value) { return QString::number(value); }
 
 // Box pairs in the order the server reads them.
@@ -151,6 +154,10 @@ QString BuildQuery(int sqlnr)
         o.add("lan", lan)
             .add("keyword_id", searchfor.search_by_keyword ? num(searchfor.keyword_id) : QStringLiteral("0"))
             .add("my_id", dbId);
+        // The agenda's period chosen on the date-range screen; a server that does not know the
+        // two pairs ignores them.
+        if (searchfor.subcategorie_id == kAgendaSubcategory)
+            o.add("startdate", dayText(searchfor.startdate)).add("enddate", dayText(searchfor.enddate));
         break;
     case 14:
         o.add("my_id", dbId);

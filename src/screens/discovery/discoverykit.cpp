@@ -77,7 +77,7 @@ QScrollArea *KineticScrollArea(QWidget *parent, const QString &name)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + ThinScrollBars());
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties props = QScroller::scroller(area->viewport())->scrollerProperties();
     props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.3);
@@ -86,6 +86,15 @@ QScrollArea *KineticScrollArea(QWidget *parent, const QString &name)
     QScroller::scroller(area->viewport())->setScrollerProperties(props);
     area->viewport()->installEventFilter(new ColumnFitter(area));
     return area;
+}
+
+QString ThinScrollBars()
+{
+    return QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+                          "QScrollBar::handle:vertical { background: rgba(30, 60, 110, 90); border-radius: 3px;"
+                          " min-height: 30px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
 }
 
 int LandscapeInset(const QWidget *frame)
@@ -201,8 +210,9 @@ TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badge
     auto *arrow = new QLabel(row);
     arrow->setObjectName(QStringLiteral("Arrow"));
     const QString rightIcon = QStringLiteral(":/listing/icons/right.svg");
-    arrow->setPixmap(ui::SvgPixmap(rightIcon, QSize(24, 24), dpr));
-    arrow->setFixedSize(24, 24);
+    const int arrowSide = px(24);
+    arrow->setPixmap(ui::SvgPixmap(rightIcon, QSize(arrowSide, arrowSide), dpr));
+    arrow->setFixedSize(arrowSide, arrowSide);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(arrow);
     return row;

@@ -35,6 +35,9 @@ void SizeHeaderBar(QWidget *bar, QLabel *label);
 // A vertical scroll area that scrolls kinetically under a finger or a dragging mouse.
 QScrollArea *KineticScrollArea(QWidget *parent, const QString &name);
 
+// Style of slim scroll bars that stay out of the way of the cards.
+QString ThinScrollBars();
+
 // Left and right inset of a screen's main area: a sixth of the width in landscape.
 int LandscapeInset(const QWidget *frame);
 // A holder whose side margins carry that inset, with `inner` filling the rest.

@@ -238,10 +238,13 @@ TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
     ListBox1->setFocusPolicy(Qt::NoFocus);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget#ListBox1 { background: transparent; padding-left: 30px;"
-                                           " padding-right: 30px; } QListWidget::item { border: none; }"));
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget#ListBox1 { background: transparent; }"
+                                           " QListWidget::item { border: none; }")
+                            + ThinScrollBars());
     QScroller::grabGesture(ListBox1->viewport(), QScroller::LeftMouseButtonGesture);
-    stack->addWidget(ListBox1);
+    // The list's inner padding on both sides.
+    m_listPadding = InsetHolder(lists, ListBox1);
+    stack->addWidget(m_listPadding);
     m_holder = InsetHolder(this, lists);
     page->addWidget(m_holder, 1);
 
@@ -321,6 +324,7 @@ void TFrameB1B::PreShowData()
         const bool around = resultlistmode == 2;
         Rectangle1->setVisible(around);
         ListBox1->setVisible(around);
+        m_listPadding->setVisible(around);
         VertScrollBox1->setVisible(!around);
         ListBox1->clear();
         SetHeader();
@@ -602,9 +606,11 @@ void TFrameB1B::FrameResized()
     landscape = width() > height();
     const bool around = resultlistmode == 2;
     ListBox1->setVisible(around);
+    m_listPadding->setVisible(around);
     VertScrollBox1->setVisible(!around);
     Rectangle1->setVisible(around);
     SetInset(m_holder, LandscapeInset(this));
+    SetInset(m_listPadding, px(30) - px(10));
     SizeHeaderBar(Rectangle2, Label7);
     const int h = Rectangle2->height();
     SwitchLocation->setFixedSize(h, h);

@@ -92,6 +92,7 @@ private:
     int m_builtWidth = 0;
     bool m_refreshAfterReply = false;
     QWidget *m_holder = nullptr;
+    QWidget *m_listPadding = nullptr;
     QWidget *m_content = nullptr;
     QTimer *m_buildTimer = nullptr;
     QTimer *m_resizeTimer = nullptr;

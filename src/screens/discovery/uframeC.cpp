@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -93,11 +94,22 @@ TFrameC::TFrameC(QWidget *owner) : TPageFrame(owner)
     TMSFMXCalendar1->setStyleSheet(QStringLiteral(
         "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
         "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
+        "QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth"
+        " { font-size: 22px; padding: 0 12px; }"
         "QCalendarWidget QAbstractItemView { background: white; selection-background-color: %1;"
         " selection-color: white; }")
                                        .arg(kDodgerBlue.name()));
+    // Month arrows as plain white chevrons that match the bar.
+    for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+        if (auto *arrow = TMSFMXCalendar1->findChild<QToolButton *>(QLatin1String(name))) {
+            arrow->setIcon(QIcon());
+            arrow->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            arrow->setText(QLatin1String(name) == QLatin1String("qt_calendar_prevmonth") ? QStringLiteral("\u2039")
+                                                                                        : QStringLiteral("\u203A"));
+        }
+    }
     connect(TMSFMXCalendar1, &QCalendarWidget::clicked, this, &TFrameC::TMSFMXCalendar1DaySelect);
-    body->addWidget(TMSFMXCalendar1, 1);
+    body->addWidget(TMSFMXCalendar1);
 
     CornerButton3 = new TTapButton(m_body);
     CornerButton3->setObjectName(QStringLiteral("CornerButton3"));
@@ -106,7 +118,7 @@ TFrameC::TFrameC(QWidget *owner) : TPageFrame(owner)
     CornerButton3->setCornerRadius(8);
     connect(CornerButton3, &TTapButton::tapped, this, &TFrameC::CornerButton3Click);
     body->addWidget(CornerButton3);
-    body->addStretch(0);
+    body->addStretch(1);
 
     m_holder = InsetHolder(this, m_body);
     page->addWidget(m_holder, 1);
@@ -283,6 +295,8 @@ void TFrameC::FrameResized()
     ui::SetScaledFont(CornerButton3, 16, sc, true);
     CornerButton3->setFixedHeight(px(33));
     TMSFMXCalendar1->setFont(ui::ScaledFont(13, sc));
+    TMSFMXCalendar1->setMinimumHeight(px(250));
+    TMSFMXCalendar1->setMaximumHeight(px(300));
 }
 
 void TFrameC::resizeEvent(QResizeEvent *e)
