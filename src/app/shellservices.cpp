@@ -3,6 +3,7 @@
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "app/UMain.h"
+#include "device/udmgps.h"
 #include "net/dataqueries.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
@@ -65,7 +66,7 @@ void CheckNotifications()
     }
 }
 
-bool GpsFixToggle() { return false; }
+bool GpsFixToggle() { return dmGPS && dmGPS->fixtoggle; }
 
 bool StartedWithArguments() { return g_startedWithArguments; }
 void SetStartedWithArguments(bool on) { g_startedWithArguments = on; }
