@@ -446,7 +446,8 @@ void TFrameB1B::BuildMore(bool firstScreenful)
     QElapsedTimer clock;
     clock.start();
     const int viewportH = std::max(VertScrollBox1->viewport()->height(), ListBox1->viewport()->height());
-    const int screenful = std::max(640, 2 * viewportH);
+    // What the user sees first, plus one block, so the first step stays short.
+    const int screenful = std::max(320, viewportH) + static_cast<int>(65 * Scale());
     m_builtWidth = around ? ListBox1->viewport()->width() : VertScrollBox1->viewport()->width();
     if (!around)
         m_content->setFixedWidth(m_builtWidth);
