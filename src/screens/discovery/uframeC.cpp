@@ -22,8 +22,6 @@ ORMSVALE_REGISTER_FRAME("C", TFrameC)
 
 using namespace discovery;
 
-int daterangemode = 2;
-
 namespace {
 
 QDate dayOf(double daycount) { return FromTDateTime(std::floor(daycount)).date(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pageframe.h"
+#include "listing/detailstate.h"
 
 #include <QDate>
 #include <QLabel>
@@ -9,10 +10,9 @@ class QCalendarWidget;
 class QGraphicsOpacityEffect;
 class TTapButton;
 
-// What the date-range screen "C" edits: 1 the event dates of the ad being created (`edititem`),
-// 2 the period of an agenda search (`searchfor`), 3 the event dates of the piece editor's copy
-// (`pieceitem`). Set by the screen that opens "C".
-extern int daterangemode;
+// What "C" edits is `daterangemode` (listing/detailstate.h): 1 the event dates of the ad being
+// created (`edititem`), 2 the period of an agenda search (`searchfor`), 3 the event dates of the
+// piece editor's copy (`pieceitem`). The screen that opens "C" sets it.
 
 // A label that reacts to a tap and carries a number, as the two date fields of "C" do.
 class TTapLabel : public QLabel {
