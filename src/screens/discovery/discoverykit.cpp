@@ -259,4 +259,15 @@ TdmItems *Items()
     return dmItems;
 }
 
+QLabel *NoteLabel(QWidget *parent, const QString &name, bool wordWrap)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(wordWrap);
+    label->setStyleSheet(QStringLiteral("color: grey;"));
+    label->hide();
+    return label;
+}
+
 } // namespace discovery

@@ -56,6 +56,8 @@ TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badge
                         const QString &badgeTitle);
 // A column that holds rows in a scroll area, as wide as the area's viewport.
 QWidget *RowColumn(QScrollArea *area, QVBoxLayout **layout);
+// A grey centred note over the list ("nothing found", "loading"), hidden until needed.
+QLabel *NoteLabel(QWidget *parent, const QString &name, bool wordWrap);
 void FitColumn(QScrollArea *area);
 
 // The listing module, created on first use when the program has not made one yet.

@@ -35,11 +35,7 @@ TframeB::TframeB(QWidget *owner) : TPageFrame(owner)
     m_holder = InsetHolder(this, VertScrollBox1);
     page->addWidget(m_holder, 1);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: grey;"));
-    Label1->hide();
+    Label1 = NoteLabel(this, QStringLiteral("Label1"), false);
 
     m_wait = new QTimer(this);
     m_wait->setInterval(200);

@@ -35,17 +35,8 @@ TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
     m_holder = InsetHolder(this, VertScrollBox1);
     page->addWidget(m_holder, 1);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setStyleSheet(QStringLiteral("color: grey;"));
-    Label1->hide();
-    m_loading = new QLabel(this);
-    m_loading->setObjectName(QStringLiteral("LoadingLabel"));
-    m_loading->setAlignment(Qt::AlignCenter);
-    m_loading->setStyleSheet(QStringLiteral("color: grey;"));
-    m_loading->hide();
+    Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
+    m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), false);
     SetLan();
 }
 

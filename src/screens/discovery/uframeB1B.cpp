@@ -248,17 +248,8 @@ TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
     m_holder = InsetHolder(this, lists);
     page->addWidget(m_holder, 1);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    Label1->setStyleSheet(QStringLiteral("color: grey;"));
-    Label1->hide();
-    LoadingLabel = new QLabel(this);
-    LoadingLabel->setObjectName(QStringLiteral("LoadingLabel"));
-    LoadingLabel->setAlignment(Qt::AlignCenter);
-    LoadingLabel->setStyleSheet(QStringLiteral("color: grey;"));
-    LoadingLabel->hide();
+    Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
+    LoadingLabel = NoteLabel(this, QStringLiteral("LoadingLabel"), false);
 
     m_buildTimer = new QTimer(this);
     m_buildTimer->setSingleShot(true);
