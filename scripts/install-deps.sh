@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-positioning-dev qt6-multimedia-dev
   libqt6sql6-sqlite libcurl4-openssl-dev libsqlite3-dev qtkeychain-qt6-dev
-  xvfb xauth fonts-dejavu-core openssl
+  xvfb xauth fonts-dejavu-core fonts-droid-fallback openssl
   clang libclang-rt-14-dev ccache
 )
 

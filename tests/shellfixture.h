@@ -13,6 +13,7 @@
 #include "ui/busyindicator.h"
 #include "ui/tapbutton.h"
 
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,16 @@ struct Shell {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+    // Runs the real event loop until `done` holds or `ms` pass. QTRY_* cannot stand in: its waits
+    // never let the loop block, so the idle handler that hands replies on would not run.
+    template <typename Done> bool waitUntil(Done done, int ms = 10000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < ms)
+            runEventLoop(20);
+        return done();
     }
     // Ends slides at once and runs the after-slide calls.
     void settle() { form->CompletePageChange(); }

@@ -27,16 +27,17 @@ constexpr double kLong = 3.57386;
 
 double rad(double deg) { return deg * M_PI / 180.0; }
 
-// An ad `north` metres north of the search centre; no street when `street` is empty.
+// An ad `north` metres north of the search centre; no street when `street` is empty. Positions
+// travel in radians.
 QString ad(int id, double north, const QString &street = QStringLiteral("Markt 1"))
 {
-    const double lat = kLat + north / 111195.0;
+    const double lat = rad(kLat + north / 111195.0);
     return QStringLiteral(R"({"id":"%1","itemkind":"1","title":"Ad %1","street":"%2","gpslat":"%3","gpslong":"%4",)"
                           R"("agendameldingen":"2","tipsversturen":"1","subcat_lanid":"921","cat_lanid":"901"})")
         .arg(id)
         .arg(street)
-        .arg(lat, 0, 'f', 7)
-        .arg(kLong, 0, 'f', 7);
+        .arg(lat, 0, 'f', 9)
+        .arg(rad(kLong), 0, 'f', 9);
 }
 
 QString reply(const QStringList &ads) { return '[' + ads.join(',') + ']'; }
@@ -453,13 +454,13 @@ void TestResults::screenshots()
         QStringList ads;
         for (int i = 1; i <= 14; ++i) {
             ads << QStringLiteral(R"({"id":"%1","itemkind":"%2","title":"Cafe de Markt %1","subtitle":"Coffee, cake and lunch",)"
-                                  R"("street":"%3","gpslat":"%4","gpslong":"3.57386","title_bg_color":"%5","title_font_color":"%6",)"
+                                  R"("street":"%3","gpslat":"%4","gpslong":"0.0623756","title_bg_color":"%5","title_font_color":"%6",)"
                                   R"("title_font_size":"22","subtitle_font_size":"10","badgenumber":"%7","badgetekst":"New",)"
                                   R"("subcat_lanid":"921","cat_lanid":"901"})")
                        .arg(i)
                        .arg(i % 3)
                        .arg(i == 4 ? QString() : QStringLiteral("Markt %1").arg(i))
-                       .arg(kLat + i * 0.0011, 0, 'f', 6)
+                       .arg(rad(kLat + i * 0.0011), 0, 'f', 9)
                        .arg(i % 2 ? "4294967295" : "4293980400")
                        .arg(i % 2 ? "4278190219" : "4286578688")
                        .arg(i == 2 ? 1 : 0);

@@ -560,6 +560,18 @@ void TstUdmItems::rowsStackAndCarryTheirTexts()
     QCOMPARE(line->findChild<QLabel *>("CategoryLabel")->text(), lan(924));
     QVERIFY(line->findChild<TBadgeStamp *>("Badge"));
     QCOMPARE(line->findChild<TRectangle *>("Rectangle1")->fill().rgba(), 0xFFFAFAD2u);
+
+    // A long subtitle stops short of the street on their shared line.
+    near.subtitle = QStringLiteral("Open podium met lokale bands, elke vrijdag en zaterdag tot middernacht, "
+                                   "met een lange uitleg over het programma van de hele zomer");
+    near.street = QStringLiteral("Boulevard de Ruyter 104");
+    items->showshorttitleInDeBuurt(&list, near);
+    line = list.itemWidget(list.item(1));
+    auto *street = line->findChild<QLabel *>("StreetLabel");
+    auto *sub = street->findChild<QLabel *>("SubtitleLabel");
+    const int streetLeft = street->width() - street->fontMetrics().horizontalAdvance(near.street);
+    QVERIFY(sub->text().endsWith(QChar(0x2026)));
+    QVERIFY(sub->x() + sub->fontMetrics().horizontalAdvance(sub->text()) < streetLeft);
 }
 
 void TstUdmItems::logoComesFromTheCache()

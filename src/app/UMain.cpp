@@ -3,6 +3,7 @@
 #include "app/shellservices.h"
 #include "app/shellstate.h"
 #include "common/logfile.h"
+#include "device/udmgps.h"
 #include "listing/udmitems.h"
 #include "net/replydispatch.h"
 #include "net/requestwiring.h"
@@ -188,6 +189,7 @@ void TForm1::FormCreate()
     getmapbusy = false;
     lastinactive = shellclock::Now();
     createCommunication();
+    EnsureGPS(); // the location module; its sensor stays off until a screen asks for it
     setWindowTitle(QStringLiteral("Ormsvale ") + BuildLabel());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ormsvale"));
     LogPanel->hide();

@@ -12,6 +12,7 @@
 #include "ui/trectangle.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
@@ -460,9 +461,15 @@ int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
                                 argb(kGrey), Qt::AlignRight | Qt::AlignVCenter);
     const double streetH = street->sizeHint().height();
     street->setGeometry(r(10 * sc), r(std::min(y, h - streetH - 1)), r(std::max(1.0, textRight - 20 * sc)), r(streetH));
-    QLabel *sub = plainLabel(street, QStringLiteral("SubtitleLabel"), shownText(thisitem.subtitle),
-                             blockFont(11, sc), argb(kBlack), Qt::AlignLeft | Qt::AlignVCenter);
-    sub->setGeometry(0, 0, street->width(), street->height());
+    // The subtitle shares the line with the right-aligned street: it ends short of the street
+    // and is elided there, so the two never overlap.
+    const QFont subFont = blockFont(11, sc);
+    const int streetText = thisitem.street.isEmpty() ? 0 : street->fontMetrics().horizontalAdvance(street->text());
+    const int subRoom = std::max(0, street->width() - streetText - r(8 * sc));
+    const QString subtitle = QFontMetrics(subFont).elidedText(shownText(thisitem.subtitle), Qt::ElideRight, subRoom);
+    QLabel *sub = plainLabel(street, QStringLiteral("SubtitleLabel"), subtitle, subFont, argb(kBlack),
+                             Qt::AlignLeft | Qt::AlignVCenter);
+    sub->setGeometry(0, 0, subRoom, street->height());
 
     if (thisitem.badgenumber > 0 && !thisitem.badgetekst.isEmpty())
         addBadge(rect, thisitem, w, h);

@@ -382,7 +382,8 @@ void TFrameB1B::CalcList()
             it.dx = kNoDistance;
             continue;
         }
-        it.dx = static_cast<int>(RoundHalfEven(Distance(radians(it.gpslat), radians(it.gpslong), listlat, listlong)));
+        // Result positions arrive in radians, as the list position is.
+        it.dx = static_cast<int>(RoundHalfEven(Distance(it.gpslat, it.gpslong, listlat, listlong)));
     }
 }
 
