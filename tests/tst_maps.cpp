@@ -5,9 +5,13 @@
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
+#include "app/pageframe.h"
+#include "common/uLanguage.h"
 #include "shellfixture.h"
 #include "testsupport.h"
+#include "screens/discovery/uframeA.h"
 #include "ui/geocoder.h"
+#include "ui/timage.h"
 #include "ui/maptiles.h"
 #include "ui/mapview.h"
 
@@ -15,6 +19,7 @@
 #include "listing/listingstate.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -322,7 +327,7 @@ private slots:
         QVERIFY(saved.wait(10000));
         QCOMPARE(saved.at(0).at(0).toBool(), true);
         QVERIFY(!QImage(TMapPanel::SearchMapFile()).isNull());
-        QVERIFY(!panel->getmapbusy);
+        QVERIFY(!shell.form->getmapbusy);
         QTRY_COMPARE_WITH_TIMEOUT(gpszipcode, QStringLiteral("Zoetermeer 2711 AA"), 5000);
         QVERIFY(panel->mapmemo->toPlainText().contains("Postcode=Zoetermeer 2711 AA"));
     }
@@ -381,14 +386,61 @@ private slots:
         QVERIFY(finished.wait(10000));
         QTest::qWait(100);
         QCOMPARE(finished.count(), 1);
-        QVERIFY(!panel->getmapbusy);
+        QVERIFY(!shell.form->getmapbusy);
         // Without any position the picture is not asked for, and the next call may run.
         searchfor.lat = 0;
         mapdata.searchlat = 0;
         panel->Get_Map(1);
-        QVERIFY(!panel->getmapbusy);
+        QVERIFY(!shell.form->getmapbusy);
         QCOMPARE(panel->staticMapDownloads, 1);
         QCOMPARE(shell.form->ToastLabel->text(), QStringLiteral("No Position"));
+    }
+
+    // The whole flow with the window wired as the program wires it: the home screen fetches its
+    // missing picture once, opens the map, and after a pick shows the new place and picture.
+    void homeScreenFollowsThePick()
+    {
+        auto shellOwner = openShell();
+        shelltest::Shell &shell = *shellOwner;
+        TMapPanel::ConnectHomeScreen(*shell.form);
+        const auto restore = qScopeGuard([] {
+            homescreen::SetSearchMapDownload({});
+            uitexts.clear();
+        });
+        uitexts = QStringList(480);
+        uitexts[479] = QStringLiteral("Around *");
+        QFile::remove(TMapPanel::SearchMapFile());
+        TMapPanel *panel = TMapPanel::Of(shell.form.get());
+        QSignalSpy finished(panel, &TMapPanel::staticMapFinished);
+        shell.go("A");
+        TPageFrame *home = shell.form->FrameOf(QStringLiteral("A"));
+        QVERIFY(home);
+        auto *picture = home->findChild<TImage *>("Image8");
+        home->ShowData(); // shown again while the picture is on its way: no second download
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(panel->staticMapDownloads, 1);
+        QCOMPARE(QImage(TMapPanel::SearchMapFile()).size(), QSize(512, 512));
+        QTRY_COMPARE(picture->fileName(), QStringLiteral("searchmap.png"));
+        const QImage before = picture->bitmap();
+
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        QCOMPARE(currentpage, QStringLiteral("WX2"));
+        const double openedAt = panel->centerlat;
+        panel->mapview2->panBy(QPointF(0, -300), false);
+        QVERIFY(panel->centerlat != openedAt); // the stored centre follows a move
+        panel->mapview2->setCenter(52.0, 4.5);
+        QTest::mouseClick(panel->CornerButton1, Qt::LeftButton);
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("A"));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(panel->staticMapDownloads, 2);
+        QTRY_VERIFY(picture->bitmap() != before);
+        auto *place = home->findChild<QLabel *>("Label10");
+        // The place reaches the home screen through the idle loop, which a blocking wait runs.
+        for (int i = 0; i < 50 && place->text() != QStringLiteral("Around Zoetermeer 2711 AA"); ++i)
+            shell.runEventLoop(100);
+        QCOMPARE(place->text(), QStringLiteral("Around Zoetermeer 2711 AA"));
     }
 
     void placeAdFromGuidedStep()

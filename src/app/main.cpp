@@ -99,10 +99,7 @@ int main(int argc, char *argv[])
     TForm1 form;
     ConnectListingToWindow(items, form);
     // The home screen's search-area picture is made by the map unit.
-    homescreen::SetSearchMapDownload([&form] {
-        if (TMapPanel *panel = TMapPanel::Of(&form))
-            panel->Get_Map(1);
-    });
+    TMapPanel::ConnectHomeScreen(form);
     if (const QSize size = windowSizeOption(argc, argv); size.width() >= 200 && size.height() >= 200)
         form.resize(size);
     Tdmpictures pictures;

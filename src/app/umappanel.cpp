@@ -8,11 +8,11 @@
 #include "listing/listingstate.h"
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
+#include "screens/discovery/uframeA.h"
 #include "ui/geocoder.h"
 #include "ui/mapview.h"
 #include "ui/maptiles.h"
 #include "ui/tapbutton.h"
-#include "ui/timage.h"
 #include "ui/uistyle.h"
 
 #include <QDir>
@@ -49,6 +49,18 @@ QString staticCoordinate(double degrees) { return QString::asprintf("%10.6f", de
 
 double scale() { return uiscale > 0 ? uiscale : 1.0; }
 int scaled(double v) { return int(std::lround(v * scale())); }
+
+// The panel's buttons: white with a thin grey edge.
+TTapButton *whiteButton(QWidget *parent, const QString &name, const QString &text, const QColor &stroke, int radius)
+{
+    auto *button = new TTapButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setFill(Qt::white);
+    button->setStroke(stroke, 1);
+    button->setCornerRadius(radius);
+    return button;
+}
 } // namespace
 
 TMapPanel *TMapPanel::Of(TForm1 *form)
@@ -57,7 +69,7 @@ TMapPanel *TMapPanel::Of(TForm1 *form)
         return nullptr;
     if (g_panel && g_panel->m_form == form)
         return g_panel;
-    auto *panel = new TMapPanel(form, form->MapPanel);
+    auto *panel = new TMapPanel(*form, form->MapPanel);
     auto *fill = new QVBoxLayout(form->MapPanel);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(panel);
@@ -67,10 +79,18 @@ TMapPanel *TMapPanel::Of(TForm1 *form)
 
 TMapPanel *TMapPanel::Current() { return g_panel; }
 
+void TMapPanel::ConnectHomeScreen(TForm1 &form)
+{
+    homescreen::SetSearchMapDownload([window = QPointer<TForm1>(&form)] {
+        if (TMapPanel *panel = TMapPanel::Of(window))
+            panel->Get_Map(1);
+    });
+}
+
 void TMapPanel::SetPlacedStory(tCouleurLocale *story) { g_placedStory = story; }
 
-TMapPanel::TMapPanel(TForm1 *form, QWidget *parent)
-    : QWidget(parent), m_form(form), m_net(new QNetworkAccessManager(this))
+TMapPanel::TMapPanel(TForm1 &form, QWidget *parent)
+    : QWidget(parent), m_form(&form), m_net(new QNetworkAccessManager(this))
 {
     setObjectName(QStringLiteral("MapPanelContent"));
     setAutoFillBackground(true);
@@ -114,26 +134,17 @@ void TMapPanel::buildControls()
     sEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     sEdit->installEventFilter(this);
     bar->addWidget(sEdit, 1);
-    Button4 = new TTapButton(TopBar);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setText(QStringLiteral("search"));
-    Button4->setFill(QColor(0xff, 0xff, 0xff));
-    Button4->setStroke(QColor(0xa8, 0xa8, 0xa8), 1);
-    Button4->setCornerRadius(6);
+    Button4 = whiteButton(TopBar, QStringLiteral("Button4"), QStringLiteral("search"), QColor(0xa8, 0xa8, 0xa8), 6);
     bar->addWidget(Button4);
     column->addWidget(TopBar);
 
     ButtonRow = new QWidget(this);
     ButtonRow->setObjectName(QStringLiteral("ButtonRow"));
     auto *row = new QHBoxLayout(ButtonRow);
-    CornerButton1 = new TTapButton(ButtonRow);
-    CornerButton1->setObjectName(QStringLiteral("CornerButton1"));
-    CornerButton1->setText(kDefaultPickCaption);
+    CornerButton1 =
+        whiteButton(ButtonRow, QStringLiteral("CornerButton1"), kDefaultPickCaption, QColor(0xb0, 0xb8, 0xd0), 10);
     CornerButton1->setIconResource(QStringLiteral(":/ui/icons/back.svg"));
     CornerButton1->setTextColor(kPickBlue);
-    CornerButton1->setFill(Qt::white);
-    CornerButton1->setStroke(QColor(0xb0, 0xb8, 0xd0), 1);
-    CornerButton1->setCornerRadius(10);
     CornerButton1->setIconFraction(0.5);
     row->addWidget(CornerButton1);
     column->addWidget(ButtonRow);
@@ -220,7 +231,7 @@ void TMapPanel::startCentreForUse(int usage)
         centerlong = search.x();
         break;
     case 2: {
-        const bool fromPieceEditor = m_form && m_form->laststatus == QLatin1String("P3");
+        const bool fromPieceEditor = m_form->laststatus == QLatin1String("P3");
         tItem &item = fromPieceEditor ? pieceitem : edititem;
         sEdit->setText(item.city_name + QStringLiteral(", ") + item.street);
         if (!fromPieceEditor && std::abs(item.gpslat) < 0.001) {
@@ -262,7 +273,7 @@ bool TMapPanel::placeMarkerForUse(int usage, double &lat, double &lon)
 {
     switch (usage) {
     case 2: {
-        const bool fromPieceEditor = m_form && m_form->laststatus == QLatin1String("P3");
+        const bool fromPieceEditor = m_form->laststatus == QLatin1String("P3");
         const tItem &item = fromPieceEditor ? pieceitem : edititem;
         lat = item.gpslat;
         lon = item.gpslong;
@@ -345,10 +356,8 @@ void TMapPanel::ShowMap(int)
     } else {
         createMapView();
     }
-    if (m_form) {
-        m_form->form2visible = usage == 1 || usage == 2 || usage == 30;
-        m_form->AniAan(-1);
-    }
+    m_form->form2visible = usage == 1 || usage == 2 || usage == 30;
+    m_form->AniAan(-1);
 }
 
 void TMapPanel::createMapView()
@@ -455,8 +464,6 @@ void TMapPanel::UpdateMarkers()
 
 void TMapPanel::CornerButton1Click()
 {
-    if (!m_form)
-        return;
     switch (mapdata.map_usage) {
     case 1:
         searchfor.lat = toRadians(centerlat);
@@ -538,8 +545,7 @@ void TMapPanel::ReverseGeocodingResult(const QList<TGeoItem> &items)
     mapLog(QStringLiteral("Postcode=") + place);
     gpszipcode = place;
     idle.GPS_have_new_zipcode.store(true, std::memory_order_release);
-    if (m_form)
-        m_form->WakeIdle();
+    m_form->WakeIdle();
 }
 
 // ---- the static search-area picture ------------------------------------------------------
@@ -562,25 +568,27 @@ QString TMapPanel::StaticMapUrl(double latDeg, double longDeg)
     return QUrl(text, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
 }
 
+bool TMapPanel::mapBusy() const { return m_form->getmapbusy; }
+
+void TMapPanel::setMapBusy(bool busy) { m_form->getmapbusy = busy; }
+
 void TMapPanel::Get_Map(int)
 {
-    if (getmapbusy)
+    if (mapBusy())
         return;
-    getmapbusy = true;
+    setMapBusy(true);
     if (std::abs(searchfor.lat) < 0.001) {
         searchfor.lat = toRadians(mapdata.searchlat);
         searchfor.long_ = toRadians(mapdata.searchlong);
         if (std::abs(searchfor.lat) < 0.001) {
-            if (m_form)
-                m_form->Toast(QStringLiteral("No Position"), 1);
-            getmapbusy = false;
+            m_form->Toast(QStringLiteral("No Position"), 1);
+            setMapBusy(false);
             return;
         }
     }
     if (!outsideservices::StaticMapAvailable(outsideservices::Current())) {
         Log(QStringLiteral("Get_map: no static map service set"));
-        getmapbusy = false;
-        emit staticMapFinished(false);
+        endStaticMap(false);
         return;
     }
     const QString url = StaticMapUrl(toDegrees(searchfor.lat), toDegrees(searchfor.long_));
@@ -589,20 +597,23 @@ void TMapPanel::Get_Map(int)
     ++staticMapDownloads;
     Log(QStringLiteral("Get_map ") + url.left(url.indexOf(QStringLiteral("&key="))));
     QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > outsideservices::kMaxReplyBytes)
-            reply->abort();
-    });
+    outsideservices::BoundReplySize(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { staticMapArrived(reply); });
+}
+
+// Every end of a download clears the busy flag, or no later pick would get its picture.
+void TMapPanel::endStaticMap(bool saved)
+{
+    setMapBusy(false);
+    emit staticMapFinished(saved);
 }
 
 void TMapPanel::staticMapArrived(QNetworkReply *reply)
 {
     reply->deleteLater();
-    getmapbusy = false; // whatever happens below, the next request may run
     if (reply->error() != QNetworkReply::NoError) {
         Log(QStringLiteral("Get_map err 1: ") + reply->errorString());
-        emit staticMapFinished(false);
+        endStaticMap(false);
         return;
     }
     const QByteArray bytes = reply->read(outsideservices::kMaxReplyBytes + 1);
@@ -610,33 +621,23 @@ void TMapPanel::staticMapArrived(QNetworkReply *reply)
     // An error page or a cut-off picture never replaces the one the home screen shows.
     if (bytes.size() > outsideservices::kMaxReplyBytes || !picture.loadFromData(bytes)) {
         Log(QStringLiteral("Get_map err 2: the reply is no picture"));
-        emit staticMapFinished(false);
+        endStaticMap(false);
         return;
     }
     QSaveFile file(SearchMapFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Log(QStringLiteral("Get_map err 2: ") + file.errorString());
-        emit staticMapFinished(false);
+        endStaticMap(false);
         return;
     }
-    showOnHomeScreen(SearchMapFile());
+    showOnHomeScreen();
     emit searchMapSaved(SearchMapFile());
-    emit staticMapFinished(true);
+    endStaticMap(true);
 }
 
-void TMapPanel::showOnHomeScreen(const QString &path)
+// The home screen reads the new file itself (off the interface thread, at its display size).
+void TMapPanel::showOnHomeScreen()
 {
-    TPageFrame *home = m_form ? m_form->FrameOf(QStringLiteral("A")) : nullptr;
-    if (!home)
-        return;
-    auto *image = home->findChild<TImage *>(QStringLiteral("Image8"));
-    if (!image)
-        return;
-    const QImage picture(path);
-    if (picture.isNull()) {
-        Log(QStringLiteral("Get_map err 2: searchmap.png cannot be read"));
-        return;
-    }
-    image->setBitmap(picture);
-    image->setFileName(path);
+    if (auto *home = qobject_cast<TframeA *>(m_form->FrameOf(QStringLiteral("A"))))
+        home->ShowSearchMap();
 }

@@ -37,7 +37,10 @@ public:
     // The panel of the one main window, nullptr before the map was first needed.
     static TMapPanel *Current();
 
-    explicit TMapPanel(TForm1 *form, QWidget *parent);
+    // Lets the home screen ask this window's map for its missing search-area picture.
+    static void ConnectHomeScreen(TForm1 &form);
+
+    TMapPanel(TForm1 &form, QWidget *parent);
 
     void ShowMap(int kind);
     void DefineMarkers();
@@ -64,7 +67,8 @@ public:
     double ZoomLevel = 11;
     double centerlat = 0;
     double centerlong = 0;
-    bool getmapbusy = false;
+    // A static-map download runs: the main window's `getmapbusy`.
+    bool mapBusy() const;
     int staticMapDownloads = 0; // started downloads, for the log and tests
 
     // Components.
@@ -100,7 +104,9 @@ private:
     void GeocodingResult(const QList<TGeoItem> &items);
     void ReverseGeocodingResult(const QList<TGeoItem> &items);
     void staticMapArrived(QNetworkReply *reply);
-    void showOnHomeScreen(const QString &path);
+    void showOnHomeScreen();
+    void setMapBusy(bool busy);
+    void endStaticMap(bool saved);
     void updateQ3Label();
 
     TForm1 *m_form = nullptr;

@@ -5,6 +5,7 @@
 #include "net/httppost.h"
 #include "net/udmhttp.h"
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -87,6 +88,14 @@ void PrepareRequest(QNetworkRequest &request, int timeoutMs)
         tls.setCaCertificates(QSslCertificate::fromPath(ca));
         request.setSslConfiguration(tls);
     }
+}
+
+void BoundReplySize(QNetworkReply *reply, qint64 maxBytes)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
+        if (received > maxBytes)
+            reply->abort();
+    });
 }
 
 } // namespace outsideservices

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QNetworkReply;
 class QNetworkRequest;
 
 namespace outsideservices {
@@ -38,5 +39,8 @@ void PrepareRequest(QNetworkRequest &request, int timeoutMs = 15000);
 
 // Largest reply body accepted from a geocoder or the static map service.
 inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+
+// Aborts the reply as soon as more than maxBytes arrived, before the whole body is held.
+void BoundReplySize(QNetworkReply *reply, qint64 maxBytes = kMaxReplyBytes);
 
 } // namespace outsideservices

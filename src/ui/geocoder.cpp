@@ -90,12 +90,33 @@ QNetworkReply *TGeocoder::get(const QString &url)
     if (!m_language.isEmpty())
         request.setRawHeader("Accept-Language", m_language.toLower().toLatin1());
     QNetworkReply *reply = m_net->get(request);
-    // Bounded before the whole body is held.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > outsideservices::kMaxReplyBytes)
-            reply->abort();
-    });
+    outsideservices::BoundReplySize(reply);
     return reply;
+}
+
+QPointer<QNetworkReply> &TGeocoder::slot(Kind kind) { return kind == Kind::Search ? m_search : m_reverse; }
+
+// One request of a kind at a time: a newer one abandons the older, whose end then reports nothing.
+void TGeocoder::start(Kind kind, const QString &base, const QList<std::pair<QString, QString>> &items)
+{
+    if (QNetworkReply *previous = slot(kind)) {
+        slot(kind) = nullptr;
+        previous->abort();
+    }
+    QUrl url(base);
+    QUrlQuery q(url);
+    for (const auto &[name, value] : items)
+        q.addQueryItem(name, value);
+    q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
+    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+    url.setQuery(q);
+    QNetworkReply *reply = get(url.toString(QUrl::FullyEncoded));
+    slot(kind) = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, kind] {
+        reply->deleteLater();
+        if (reply == slot(kind))
+            finish(kind);
+    });
 }
 
 void TGeocoder::Geocode(const QString &text)
@@ -104,26 +125,8 @@ void TGeocoder::Geocode(const QString &text)
     const QString query = text.trimmed();
     if (base.isEmpty() || query.isEmpty())
         return;
-    if (QNetworkReply *previous = m_search) {
-        m_search = nullptr; // abandoned: its end reports nothing
-        previous->abort();
-    }
-    QUrl url(base);
-    QUrlQuery q(url);
-    q.addQueryItem(QStringLiteral("q"), query);
-    q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
-    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
-    q.addQueryItem(QStringLiteral("limit"), QStringLiteral("5"));
-    url.setQuery(q);
     Log("Geocode " + query);
-    QNetworkReply *reply = get(url.toString(QUrl::FullyEncoded));
-    m_search = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply != m_search)
-            return; // replaced or abandoned
-        finishSearch();
-    });
+    start(Kind::Search, base, {{QStringLiteral("q"), query}, {QStringLiteral("limit"), QStringLiteral("5")}});
 }
 
 void TGeocoder::ReverseGeocode(double lat, double lon)
@@ -131,53 +134,35 @@ void TGeocoder::ReverseGeocode(double lat, double lon)
     const QString base = m_reverseUrl.isEmpty() ? outsideservices::Current().reverse : m_reverseUrl;
     if (base.isEmpty())
         return;
-    if (QNetworkReply *previous = m_reverse) {
-        m_reverse = nullptr; // abandoned: its end reports nothing
-        previous->abort();
-    }
-    QUrl url(base);
-    QUrlQuery q(url);
-    q.addQueryItem(QStringLiteral("lat"), QString::number(lat, 'f', 6));
-    q.addQueryItem(QStringLiteral("lon"), QString::number(lon, 'f', 6));
-    q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
-    q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
-    q.addQueryItem(QStringLiteral("zoom"), QStringLiteral("14"));
-    url.setQuery(q);
-    QNetworkReply *reply = get(url.toString(QUrl::FullyEncoded));
-    m_reverse = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply != m_reverse)
-            return;
-        finishReverse();
-    });
+    start(Kind::Reverse, base,
+          {{QStringLiteral("lat"), QString::number(lat, 'f', 6)},
+           {QStringLiteral("lon"), QString::number(lon, 'f', 6)},
+           {QStringLiteral("zoom"), QStringLiteral("14")}});
 }
 
 void TGeocoder::ClearResults()
 {
     m_last.clear();
-    for (QPointer<QNetworkReply> *slot : {&m_search, &m_reverse}) {
-        QNetworkReply *running = *slot;
-        *slot = nullptr;
-        if (running)
-            running->abort();
+    for (QPointer<QNetworkReply> *running : {&m_search, &m_reverse}) {
+        QNetworkReply *reply = *running;
+        *running = nullptr;
+        if (reply)
+            reply->abort();
     }
 }
 
-void TGeocoder::finishSearch()
+void TGeocoder::finish(Kind kind)
 {
-    QNetworkReply *reply = m_search;
-    m_search = nullptr;
+    QNetworkReply *reply = slot(kind);
+    slot(kind) = nullptr;
+    const bool search = kind == Kind::Search;
     QByteArray body;
-    m_last = takeBody(reply, body, "search") ? ParseSearchReply(body) : QList<TGeoItem>();
-    emit GeocodingResult(m_last);
-}
-
-void TGeocoder::finishReverse()
-{
-    QNetworkReply *reply = m_reverse;
-    m_reverse = nullptr;
-    QByteArray body;
-    m_last = takeBody(reply, body, "reverse") ? ParseReverseReply(body) : QList<TGeoItem>();
-    emit ReverseGeocodingResult(m_last);
+    if (!takeBody(reply, body, search ? "search" : "reverse"))
+        m_last.clear();
+    else
+        m_last = search ? ParseSearchReply(body) : ParseReverseReply(body);
+    if (search)
+        emit GeocodingResult(m_last);
+    else
+        emit ReverseGeocodingResult(m_last);
 }

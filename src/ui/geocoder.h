@@ -49,9 +49,11 @@ signals:
     void ReverseGeocodingResult(const QList<TGeoItem> &items);
 
 private:
+    enum class Kind { Search, Reverse };
     QNetworkReply *get(const QString &url);
-    void finishSearch();
-    void finishReverse();
+    QPointer<QNetworkReply> &slot(Kind kind);
+    void start(Kind kind, const QString &base, const QList<std::pair<QString, QString>> &items);
+    void finish(Kind kind);
 
     QNetworkAccessManager *m_net = nullptr;
     QPointer<QNetworkReply> m_search;

@@ -192,10 +192,7 @@ void TTileSource::start(quint64 key)
     QNetworkReply *reply = m_net->get(request);
     ++m_started;
     m_running.insert(key, reply);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxTileBytes)
-            reply->abort();
-    });
+    outsideservices::BoundReplySize(reply, kMaxTileBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
 }
 
