@@ -26,9 +26,9 @@ using Polygon = QList<QPointF>; // (lat, lon) pairs as x = lat, y = lon
 const QList<Polygon> &landPolygons()
 {
     static const QList<Polygon> land = {
-        // Walcheren with the Sloe
-        {{51.595, 3.555}, {51.600, 3.610}, {51.570, 3.680}, {51.545, 3.700}, {51.500, 3.710}, {51.455, 3.690},
-         {51.440, 3.640}, {51.438, 3.590}, {51.442, 3.550}, {51.460, 3.505}, {51.490, 3.470}, {51.512, 3.440},
+        // Walcheren with the Sloe, joined to Zuid-Beveland by land south of the Veerse Meer
+        {{51.595, 3.555}, {51.600, 3.610}, {51.570, 3.680}, {51.545, 3.700}, {51.528, 3.745}, {51.500, 3.760},
+         {51.460, 3.740}, {51.448, 3.690}, {51.440, 3.640}, {51.438, 3.590}, {51.442, 3.550}, {51.460, 3.505}, {51.490, 3.470}, {51.512, 3.440},
          {51.535, 3.430}, {51.558, 3.465}, {51.575, 3.505}},
         // Zuid-Beveland
         {{51.455, 3.690}, {51.500, 3.720}, {51.540, 3.800}, {51.552, 3.900}, {51.535, 3.980}, {51.505, 4.050},
@@ -379,14 +379,19 @@ QImage renderDemoMap(int zoom, QPointF origin, QSize size, double pixelScale)
 
     // The demo region: sea, then land over it.
     p.fillRect(QRectF(at(54.0, 1.0), at(50.0, 8.0)), sea);
-    p.setPen(QPen(QColor(0x9e, 0xc4, 0xcf), 1 * pixelScale));
-    p.setBrush(land);
+    // One outline for all land: where islands touch or overlap, no coast line runs over the land.
+    QPainterPath landShape;
+    landShape.setFillRule(Qt::WindingFill);
     for (const Polygon &poly : landPolygons()) {
         QPolygonF shape;
         for (const QPointF &pt : poly)
             shape << at(pt.x(), pt.y());
-        p.drawPolygon(shape);
+        landShape.addPolygon(shape);
+        landShape.closeSubpath();
     }
+    p.setPen(QPen(QColor(0x9e, 0xc4, 0xcf), 1 * pixelScale));
+    p.setBrush(land);
+    p.drawPath(landShape.simplified());
 
     // A graticule, so the map reads as a map at every zoom.
     const double step = zoom >= 12 ? 0.01 : zoom >= 9 ? 0.1 : zoom >= 6 ? 1.0 : 10.0;

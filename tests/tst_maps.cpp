@@ -51,6 +51,18 @@ quint16 closedPort()
 
 QString shotDir() { return qEnvironmentVariable("ORMSVALE_SCREENSHOT_DIR"); }
 
+// Draws the view until every tile it shows has arrived (or a few seconds passed).
+void waitForTiles(TMapView *view)
+{
+    for (int i = 0; i < 100; ++i) {
+        const int asked = view->tiles()->requestsStarted();
+        view->grab(); // a frame: asks for the tiles still missing
+        if (view->tiles()->running() == 0 && view->tiles()->requestsStarted() == asked)
+            return;
+        QTest::qWait(50);
+    }
+}
+
 } // namespace
 
 class TestMaps : public QObject {
@@ -370,6 +382,12 @@ private slots:
         QCOMPARE(qRound(panel->centerlat * 100), 5156);
         QCOMPARE(panel->ZoomLevel, 16.0);
         QCOMPARE(panel->mapview2->markers().last().title, QStringLiteral("Domburg, Zeeland, Nederland"));
+        // Shown again, the map goes back to the search centre at the use's zoom.
+        shell.back();
+        shell.go("WX2");
+        QCOMPARE(panel->ZoomLevel, 11.0);
+        QCOMPARE(qRound(panel->mapview2->centerLat() * 1e5), 5144156);
+        QCOMPARE(qRound(panel->centerlong * 1e5), 357386);
     }
 
     void oneStaticMapAtATime()
@@ -457,6 +475,7 @@ private slots:
         QCOMPARE(qRound(panel->centerlat * 1e5), 5144156);
         QCOMPARE(panel->mapview2->markers().size(), 1);
         QCOMPARE(panel->CornerButton1->text(), shellservices::Caption(128));
+        QCOMPARE(panel->sEdit->text(), QString()); // no city, no street: no lone comma
         QTest::mouseClick(panel->CornerButton1, Qt::LeftButton);
         QCOMPARE(currentpage, QStringLiteral("Q3"));
         QCOMPARE(qRound(edititem.gpslat * 1e5), 5144156);
@@ -480,7 +499,8 @@ private slots:
         mapdata.showlat = mapdata.showlong = 0;
     }
 
-    // Screenshots for a look by eye: ORMSVALE_SCREENSHOT_DIR=folder.
+    // Screenshots for a look by eye: ORMSVALE_SCREENSHOT_DIR=folder. Every map use, the search
+    // area zoomed out, and the home screen with its downloaded picture.
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
@@ -494,18 +514,47 @@ private slots:
             QSKIP("no ORMSVALE_SCREENSHOT_DIR");
         auto shellOwner = openShell(size);
         shelltest::Shell &shell = *shellOwner;
+        const auto save = [&](const QString &name) {
+            shell.form->grab().save(
+                shotDir() + QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+        };
         selecteditem.title = QStringLiteral("Strandpaviljoen De Kaape");
-        mapdata.map_usage = 1;
-        shell.go("WX2");
-        TMapPanel *panel = TMapPanel::Current();
-        panel->mapview2->setZoom(11);
-        panel->mapview2->addMarker({51.4988, 3.6136, QStringLiteral("Middelburg"), QColor(0xd9, 0x30, 0x25)});
-        panel->mapview2->addMarker({51.4480, 3.5600, QStringLiteral("Strandpaviljoen De Kaape"), QColor(0x20, 0x70, 0xd0)});
-        QTest::qWait(700);
-        shell.form->grab().save(shotDir() + QStringLiteral("/map-%1x%2.png").arg(size.width()).arg(size.height()));
-        panel->mapview2->setZoom(9);
-        QTest::qWait(700);
-        shell.form->grab().save(shotDir() + QStringLiteral("/map9-%1x%2.png").arg(size.width()).arg(size.height()));
+        ResetItem(edititem);
+        shell.go("Q3");
+        currentcl.gpslat = 51.5486;
+        currentcl.gpslong = 3.6667;
+        mapdata.showlat = 51.4480;
+        mapdata.showlong = 3.5600;
+        for (int use : {1, 2, 3, 10, 30}) {
+            mapdata.map_usage = use;
+            shell.go("WX2");
+            TMapPanel *panel = TMapPanel::Current();
+            waitForTiles(panel->mapview2);
+            save(QStringLiteral("map-use%1").arg(use));
+            if (use == 1) {
+                panel->mapview2->setZoom(9);
+                waitForTiles(panel->mapview2);
+                save(QStringLiteral("map9-use1"));
+                panel->sEdit->setText(QStringLiteral("Veere"));
+                QSignalSpy found(panel->TMSFNCGeocoding1, &TGeocoder::GeocodingResult);
+                QTest::keyClick(panel->sEdit, Qt::Key_Return);
+                QVERIFY(found.wait(5000));
+                waitForTiles(panel->mapview2);
+                save(QStringLiteral("map-found"));
+            }
+            shell.back();
+        }
+        mapdata.showlat = mapdata.showlong = 0;
+
+        TMapPanel::ConnectHomeScreen(*shell.form);
+        const auto restore = qScopeGuard([] { homescreen::SetSearchMapDownload({}); });
+        QFile::remove(TMapPanel::SearchMapFile());
+        QSignalSpy finished(TMapPanel::Of(shell.form.get()), &TMapPanel::staticMapFinished);
+        shell.go("A");
+        QVERIFY(finished.wait(10000));
+        auto *picture = shell.form->FrameOf(QStringLiteral("A"))->findChild<TImage *>("Image8");
+        QTRY_COMPARE(picture->fileName(), QStringLiteral("searchmap.png"));
+        save(QStringLiteral("home"));
     }
 };
 

@@ -47,6 +47,16 @@ tCouleurLocale &placedStory() { return g_placedStory ? *g_placedStory : currentc
 // Six decimals, right-aligned in ten characters, then trimmed: the static map's coordinate form.
 QString staticCoordinate(double degrees) { return QString::asprintf("%10.6f", degrees).trimmed(); }
 
+// "city, street" of an ad for the address bar; a missing part leaves no stray comma.
+QString addressText(const tItem &item)
+{
+    QStringList parts;
+    for (const QString &part : {item.city_name.trimmed(), item.street.trimmed()})
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral(", "));
+}
+
 double scale() { return uiscale > 0 ? uiscale : 1.0; }
 int scaled(double v) { return int(std::lround(v * scale())); }
 
@@ -97,6 +107,10 @@ TMapPanel::TMapPanel(TForm1 &form, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    // A use that keeps the previous centre opens at the search area on the first visit, not at 0,0.
+    const QPointF search = searchCentreDegrees();
+    centerlat = search.y();
+    centerlong = search.x();
     buildControls();
 }
 
@@ -233,7 +247,7 @@ void TMapPanel::startCentreForUse(int usage)
     case 2: {
         const bool fromPieceEditor = m_form->laststatus == QLatin1String("P3");
         tItem &item = fromPieceEditor ? pieceitem : edititem;
-        sEdit->setText(item.city_name + QStringLiteral(", ") + item.street);
+        sEdit->setText(addressText(item));
         if (!fromPieceEditor && std::abs(item.gpslat) < 0.001) {
             item.gpslat = search.y();
             item.gpslong = search.x();
@@ -351,8 +365,10 @@ void TMapPanel::ShowMap(int)
     showCoordinates();
     if (mapview2) {
         DefineMarkers();
+        // The zoom's events store the map's old centre in centerlat/centerlong: keep the new one.
+        const double lat = centerlat, lon = centerlong;
         mapview2->setZoom(ZoomLevel);
-        mapview2->setCenter(centerlat, centerlong);
+        mapview2->setCenter(lat, lon);
     } else {
         createMapView();
     }
