@@ -6,7 +6,6 @@
 #include "common/uLanguage.h"
 #include "listing/udmitems.h"
 #include "net/udmpictures.h"
-#include "screens/discovery/uframeA.h"
 #include "net/udmhttp.h"
 #include "ui/uistyle.h"
 
