@@ -190,7 +190,8 @@ void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd() {
     TFrameB1B1 *page = frame();
     QCOMPARE(page->state(), TFrameB1B1::State::Unavailable);
     QVERIFY(!page->data_available);
-    QVERIFY(page->findChildren<TRectangle *>().isEmpty()); // no block of ad 7 or any other
+    for (const TRectangle *block : page->findChildren<TRectangle *>()) // no block of ad 7 or any other
+        QVERIFY2(block->inherits("TRoundRect"), qPrintable(block->objectName()));
     QVERIFY(page->StatePanel->isVisible());
     QCOMPARE(page->StateLabel->text(), lan(1041));
     QVERIFY(page->RetryButton->isVisible());

@@ -259,7 +259,7 @@ bool IsCompletePictureFile(const QString &path, QString *why)
 
 static bool isRectangle(const QWidget *w)
 {
-    return w && (qobject_cast<const TRectangle *>(w) || w->inherits("TRoundRect"));
+    return qobject_cast<const TRectangle *>(w) != nullptr; // round rectangles are rectangles too
 }
 
 void ApplyPhotoLayout(int welke, TImage *image, QSize pictureSize)

@@ -1,29 +1,13 @@
 #include "ui/roundrect.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-TRoundRect::TRoundRect(QWidget *parent) : QWidget(parent) {}
-
-void TRoundRect::setFill(const QColor &c)
+TRoundRect::TRoundRect(QWidget *parent) : TRectangle(parent)
 {
-    m_fill = c;
-    update();
-}
-
-void TRoundRect::setStroke(const QColor &c, double thickness)
-{
-    m_stroke = c;
-    m_strokeWidth = thickness;
-    update();
-}
-
-void TRoundRect::setCornerRadius(double r)
-{
-    m_radius = r;
-    update();
+    setFill(Qt::white);
+    setHitTest(true);
 }
 
 void TRoundRect::setShadow(bool on)
@@ -51,34 +35,15 @@ void TRoundRect::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double inset = m_shadow ? 5 : 0;
-    QRectF r = QRectF(rect()).adjusted(m_strokeWidth / 2, m_strokeWidth / 2, -m_strokeWidth / 2 - inset,
-                                       -m_strokeWidth / 2 - inset);
+    const QRectF box = QRectF(rect()).adjusted(0, 0, -inset, -inset);
     if (m_shadow) {
         // A soft drop shadow below and to the right, painted as a few widening translucent layers.
+        const double radius = cornerRadius();
         for (int i = 4; i >= 1; --i) {
             QPainterPath s;
-            s.addRoundedRect(r.translated(2, 3).adjusted(-i, -i, i, i), m_radius + i, m_radius + i);
+            s.addRoundedRect(box.translated(2, 3).adjusted(-i, -i, i, i), radius + i, radius + i);
             p.fillPath(s, QColor(0, 0, 0, 14));
         }
     }
-    QPainterPath path;
-    path.addRoundedRect(r, m_radius, m_radius);
-    p.fillPath(path, m_fill);
-    if (m_strokeWidth > 0)
-        p.strokePath(path, QPen(m_stroke, m_strokeWidth));
-}
-
-void TRoundRect::mousePressEvent(QMouseEvent *e)
-{
-    m_pressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void TRoundRect::mouseReleaseEvent(QMouseEvent *e)
-{
-    const bool inside = rect().contains(e->position().toPoint());
-    if (m_pressed && inside)
-        emit tapped();
-    m_pressed = false;
-    e->accept();
+    paintShape(p, box);
 }

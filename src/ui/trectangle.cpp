@@ -38,10 +38,14 @@ void TRectangle::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    paintShape(p, rect());
+}
+
+void TRectangle::paintShape(QPainter &p, const QRectF &box) const
+{
     const double inset = hasStroke() ? m_strokeWidth / 2 : 0;
-    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
-    path.addRoundedRect(box, m_radius, m_radius);
+    path.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
     if (m_fill.alpha() > 0)
         p.fillPath(path, m_fill);
     if (hasStroke())

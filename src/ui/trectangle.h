@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 // A plain rectangle control: fill, stroke, rounded corners, and a tap that is told apart from a
 // drag (so a block in a scrolling list does not fire while the list is being swiped). It carries
 // a number and a text for whoever handles its tap, as list blocks need.
@@ -37,6 +39,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    // Fills and strokes the rounded shape in `box` (the stroke lies inside it).
+    void paintShape(QPainter &p, const QRectF &box) const;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;

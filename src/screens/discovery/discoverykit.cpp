@@ -69,6 +69,20 @@ void SizeHeaderBar(QWidget *bar, QLabel *label)
     ui::SetScaledFont(label, 16, Scale(), true);
 }
 
+QVBoxLayout *PageColumn(QWidget *frame, const QString &barName, const QString &labelName, QWidget **bar,
+                        QLabel **label)
+{
+    frame->setAttribute(Qt::WA_StyledBackground, true);
+    frame->setStyleSheet(QStringLiteral("%1 { background: %2; }")
+                             .arg(QString::fromLatin1(frame->metaObject()->className()), kPageBackground.name()));
+    auto *page = new QVBoxLayout(frame);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    *bar = HeaderBar(frame, barName, labelName, label);
+    page->addWidget(*bar);
+    return page;
+}
+
 QScrollArea *KineticScrollArea(QWidget *parent, const QString &name)
 {
     auto *area = new QScrollArea(parent);
@@ -112,6 +126,16 @@ QWidget *InsetHolder(QWidget *parent, QWidget *inner)
     inner->setParent(holder);
     row->addWidget(inner, 1);
     return holder;
+}
+
+RowList AddRowList(QWidget *frame, QVBoxLayout *page)
+{
+    RowList list;
+    list.area = KineticScrollArea(frame, QStringLiteral("VertScrollBox1"));
+    list.column = RowColumn(list.area, &list.rows);
+    list.holder = InsetHolder(frame, list.area);
+    page->addWidget(list.holder, 1);
+    return list;
 }
 
 void SetInset(QWidget *holder, int inset)

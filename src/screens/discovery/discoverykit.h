@@ -31,6 +31,10 @@ int px(double designSize);
 // The blue bar at the top of a screen with its centred title label.
 QWidget *HeaderBar(QWidget *parent, const QString &barName, const QString &labelName, QLabel **label);
 void SizeHeaderBar(QWidget *bar, QLabel *label);
+// The column a search screen stands on: the page background and, at the top, the header bar
+// (`*bar`, with its title in `*label`). What comes below the header goes into the returned layout.
+QVBoxLayout *PageColumn(QWidget *frame, const QString &barName, const QString &labelName, QWidget **bar,
+                        QLabel **label);
 
 // A vertical scroll area that scrolls kinetically under a finger or a dragging mouse.
 QScrollArea *KineticScrollArea(QWidget *parent, const QString &name);
@@ -56,6 +60,15 @@ TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badge
                         const QString &badgeTitle);
 // A column that holds rows in a scroll area, as wide as the area's viewport.
 QWidget *RowColumn(QScrollArea *area, QVBoxLayout **layout);
+// A list of rows filling the rest of `page`: the kinetic scroll area "VertScrollBox1" with a
+// column of rows, in a holder that carries the landscape inset.
+struct RowList {
+    QScrollArea *area = nullptr;
+    QWidget *column = nullptr;
+    QVBoxLayout *rows = nullptr;
+    QWidget *holder = nullptr;
+};
+RowList AddRowList(QWidget *frame, QVBoxLayout *page);
 // A grey centred note over the list ("nothing found", "loading"), hidden until needed.
 QLabel *NoteLabel(QWidget *parent, const QString &name, bool wordWrap);
 void FitColumn(QScrollArea *area);

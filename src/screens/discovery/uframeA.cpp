@@ -166,13 +166,16 @@ tItem readRandomAd(const QJsonObject &o)
     return item;
 }
 
-// Fades the square map picture into the screen towards its edges, so it reads as a round area.
-class TRadialOverlay : public QWidget {
+// A picture painted over the screen that lets touches through to what lies beneath.
+class TDecoration : public QWidget {
 public:
-    explicit TRadialOverlay(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    explicit TDecoration(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+};
+
+// Fades the square map picture into the screen towards its edges, so it reads as a round area.
+class TRadialOverlay : public TDecoration {
+public:
+    using TDecoration::TDecoration;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -197,12 +200,9 @@ protected:
 };
 
 // The brand mark, faint, in the free part of the left area of a wide screen.
-class TLogoMark : public QWidget {
+class TLogoMark : public TDecoration {
 public:
-    explicit TLogoMark(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    using TDecoration::TDecoration;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -221,12 +221,9 @@ protected:
 };
 
 // A small red circle on a bar button: something new waits there.
-class TAttentionDot : public QWidget {
+class TAttentionDot : public TDecoration {
 public:
-    explicit TAttentionDot(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    using TDecoration::TDecoration;
 
 protected:
     void paintEvent(QPaintEvent *) override

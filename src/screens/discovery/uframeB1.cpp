@@ -23,17 +23,13 @@ using namespace discovery;
 TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
 {
     setObjectName(QStringLiteral("TframeB1"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("TframeB1 { background: %1; }").arg(kPageBackground.name()));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    HeaderRect = HeaderBar(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderLabel);
-    page->addWidget(HeaderRect);
-    VertScrollBox1 = KineticScrollArea(this, QStringLiteral("VertScrollBox1"));
-    m_column = RowColumn(VertScrollBox1, &m_rows);
-    m_holder = InsetHolder(this, VertScrollBox1);
-    page->addWidget(m_holder, 1);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect,
+                                   &HeaderLabel);
+    const RowList list = AddRowList(this, page);
+    VertScrollBox1 = list.area;
+    m_column = list.column;
+    m_rows = list.rows;
+    m_holder = list.holder;
 
     Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
     m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), false);

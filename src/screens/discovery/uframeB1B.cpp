@@ -183,13 +183,7 @@ tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
 TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
 {
     setObjectName(QStringLiteral("TFrameB1B"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("TFrameB1B { background: %1; }").arg(kPageBackground.name()));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-
-    Rectangle2 = HeaderBar(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Label7);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
     SwitchLocation = new TTapButton(Rectangle2);
     SwitchLocation->setObjectName(QStringLiteral("SwitchLocation"));
     SwitchLocation->setCheckable(true);
@@ -202,7 +196,6 @@ TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
     auto *headerRow = static_cast<QHBoxLayout *>(Rectangle2->layout());
     headerRow->insertWidget(0, balance);
     headerRow->addWidget(SwitchLocation);
-    page->addWidget(Rectangle2);
 
     Rectangle1 = new QWidget(this);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));

@@ -57,13 +57,7 @@ void TTapLabel::resizeEvent(QResizeEvent *e)
 TFrameC::TFrameC(QWidget *owner) : TPageFrame(owner)
 {
     setObjectName(QStringLiteral("TFrameC"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("TFrameC { background: %1; }").arg(kPageBackground.name()));
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    HeaderRect = HeaderBar(this, QStringLiteral("HeaderRect"), QStringLiteral("Label5"), &Label5);
-    page->addWidget(HeaderRect);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label5"), &HeaderRect, &Label5);
 
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("Body"));
