@@ -1,6 +1,8 @@
 // The floor of the start-up benchmark: a bare Qt window of the client's default size that only
-// paints; it prints "painted" after its first paint and ends.
+// paints; it prints "painted" after its first paint and ends. With "--status" it then prints its
+// /proc/self/status too (the memory benchmark reads its peak resident size from it).
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QTextStream>
 #include <QTimer>
@@ -14,7 +16,11 @@ protected:
         QPainter(this).fillRect(rect(), Qt::white);
         if (!m_painted) {
             m_painted = true;
-            QTextStream(stdout) << "painted" << Qt::endl;
+            QTextStream out(stdout);
+            out << "painted" << Qt::endl;
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (qApp->arguments().contains(QStringLiteral("--status")) && status.open(QIODevice::ReadOnly))
+                out << status.readAll() << Qt::flush;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }

@@ -162,6 +162,27 @@ private slots:
         QVERIFY(!QFile::exists(logfile));
         QVERIFY(!QFile::exists(tlogfile));
     }
+
+    // The log stays open between lines; it must still follow a removed file and a new path.
+    void followsRemovedFileAndNewPath()
+    {
+        Log(QStringLiteral("first"));
+        QVERIFY(QFile::remove(logfile)); // as a user clearing the folder would
+        Log(QStringLiteral("second"));
+        QCOMPARE(logLines().size(), 1);
+        QCOMPARE(textOf(logLines().at(0)), QStringLiteral("second"));
+
+        const QString old = logfile;
+        QTemporaryDir other;
+        logfile = other.filePath(QStringLiteral("other.log"));
+        Log(QStringLiteral("third"));
+        QCOMPARE(logLines().size(), 1);
+        QCOMPARE(textOf(logLines().at(0)), QStringLiteral("third"));
+        logfile = old;
+        Log(QStringLiteral("fourth"));
+        QCOMPARE(textOf(logLines().constLast()), QStringLiteral("fourth"));
+        QCOMPARE(QFile(logfile).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+    }
 };
 
 QTEST_MAIN(TstLog)

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -29,34 +31,82 @@ QElapsedTimer &timingBase()
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// The log stays open between lines (opening it for every line was a large part of the start-up
+// time); it is opened again when the path changes or the file was removed meanwhile. Callers hold
+// logMutex().
+QFile &openLog()
+{
+    static QFile file;
+    return file;
+}
+
+void closeLog()
+{
+    openLog().close();
+}
+
 void appendLine(const QString &path, const QByteArray &line)
 {
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly))
-        return; // the log never reports its own failures
+    QFile &file = openLog();
+    if (file.isOpen() && (file.fileName() != path || !QFileInfo::exists(path)))
+        file.close();
+    if (!file.isOpen()) {
+        file.setFileName(path);
+        // Unbuffered: every line is in the file once Log() returns.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, kOwnerOnly))
+            return; // the log never reports its own failures
+    }
     file.write(line);
+}
+
+// The two patterns that find the value of one key: a JSON member ("key": "value" or "key": 123)
+// and a name=value line or form field. Built once per key: compiling them for every line cost
+// more than everything else a log line does.
+struct KeyPatterns {
+    QRegularExpression json;
+    QRegularExpression form;
+};
+
+KeyPatterns makePatterns(const QString &key)
+{
+    const QString escaped = QRegularExpression::escape(key);
+    return {QRegularExpression(QStringLiteral("(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)").arg(escaped)),
+            QRegularExpression(QStringLiteral("((?:^|[\\r\\n&?])%1=)[^\\r\\n&]*").arg(escaped))};
+}
+
+// Copies share the compiled patterns.
+KeyPatterns patternsFor(const QString &key)
+{
+    static const QHash<QString, KeyPatterns> patterns = [] {
+        QHash<QString, KeyPatterns> all;
+        for (const char *key : {"password", "newpassword", "passwordmd5", "devicetoken", "serverdevtoken", "fcm_token",
+                                "p", "f", "b", "n"})
+            all.insert(QLatin1String(key), makePatterns(QLatin1String(key)));
+        return all;
+    }();
+    const auto found = patterns.constFind(key);
+    return found != patterns.constEnd() ? *found : makePatterns(key);
 }
 
 QString maskKey(QString text, const QString &key)
 {
-    // JSON member: "key": "value" or "key": 123
-    const QRegularExpression json(QStringLiteral("(\"%1\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)")
-                                      .arg(QRegularExpression::escape(key)));
-    text.replace(json, QStringLiteral("\\1\"***\""));
-    // name=value line or form field
-    const QRegularExpression form(QStringLiteral("((?:^|[\\r\\n&?])%1=)[^\\r\\n&]*")
-                                      .arg(QRegularExpression::escape(key)));
-    text.replace(form, QStringLiteral("\\1***"));
+    // Both patterns need the key itself.
+    if (!text.contains(key))
+        return text;
+    const KeyPatterns p = patternsFor(key);
+    text.replace(p.json, QStringLiteral("\\1\"***\""));
+    text.replace(p.form, QStringLiteral("\\1***"));
     return text;
 }
 
 // Number of the numbered request ("q") or of the reply ("z") a JSON text carries; 0 none.
-int messageNumber(const QString &text, const QString &member)
+int messageNumber(const QString &text, char member)
 {
-    const QRegularExpression re(QStringLiteral("\"%1\"\\s*:\\s*\"?(\\d+)").arg(member));
-    const QRegularExpressionMatch m = re.match(text);
+    static const QRegularExpression q(QStringLiteral("\"q\"\\s*:\\s*\"?(\\d+)"));
+    static const QRegularExpression z(QStringLiteral("\"z\"\\s*:\\s*\"?(\\d+)"));
+    const QRegularExpressionMatch m = (member == 'q' ? q : z).match(text);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -77,7 +127,7 @@ QString MaskSecrets(const QString &text)
         out = maskKey(out, key);
 
     // Keys whose meaning depends on the numbered request: passwords and the push token.
-    switch (messageNumber(out, QStringLiteral("q"))) {
+    switch (messageNumber(out, 'q')) {
     case 1:
     case 2:
         out = maskKey(maskKey(out, QStringLiteral("p")), QStringLiteral("f"));
@@ -93,7 +143,7 @@ QString MaskSecrets(const QString &text)
         break;
     }
     // The login reply carries the server's device token.
-    if (messageNumber(out, QStringLiteral("z")) == 1)
+    if (messageNumber(out, 'z') == 1)
         out = maskKey(out, QStringLiteral("n"));
     return out;
 }
@@ -133,6 +183,7 @@ void LogTime(const QString &text)
 void DeleteLogFile()
 {
     std::lock_guard<std::mutex> lock(logMutex());
+    closeLog();
     if (!logfile.isEmpty())
         QFile::remove(logfile);
 }

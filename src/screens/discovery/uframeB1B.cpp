@@ -426,8 +426,9 @@ void TFrameB1B::BuildMore(bool firstScreenful)
         return;
     TdmItems *items = Items();
     const bool around = resultlistmode == 2;
-    QWidget *updating = around ? static_cast<QWidget *>(ListBox1) : m_content;
-    updating->setUpdatesEnabled(false);
+    // No paint can happen while a step runs, so updates stay on: switching them back on would
+    // repaint every block built so far, a cost that grows with the list.
+    const qsizetype firstNew = m_content->children().size();
     QElapsedTimer clock;
     clock.start();
     const int viewportH = std::max(VertScrollBox1->viewport()->height(), ListBox1->viewport()->height());
@@ -453,10 +454,11 @@ void TFrameB1B::BuildMore(bool firstScreenful)
     }
     if (!around) {
         m_content->setFixedHeight(m_y + 5);
-        for (QWidget *child : m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            child->show();
+        const QObjectList &children = m_content->children();
+        for (qsizetype i = firstNew; i < children.size(); ++i)
+            if (auto *block = qobject_cast<QWidget *>(children.at(i)))
+                block->show();
     }
-    updating->setUpdatesEnabled(true);
     if (!BuildingDone())
         ScheduleMore();
 }
