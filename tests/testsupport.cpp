@@ -247,6 +247,29 @@ QString tcpRequest(const QHostAddress &host, quint16 port, const QString &json)
     return wire::unscrambleBytes(reply.mid(4));
 }
 
+QString loginRequest(const QString &email, const QString &password, const QString &language)
+{
+    wire::OrderedJson r;
+    r.add(QStringLiteral("a"), "1")
+        .add(QStringLiteral("d"), "0123456789ABCDEF0123456789ABCDEF")
+        .add(QStringLiteral("u"), email)
+        .add(QStringLiteral("p"), password)
+        .add(QStringLiteral("l"), language)
+        .add(QStringLiteral("b"), "1.0")
+        .add(QStringLiteral("n"), "")
+        .add(QStringLiteral("f"), "")
+        .add(QStringLiteral("g"), "1")
+        .add(QStringLiteral("h"), "")
+        .add(QStringLiteral("q"), "1");
+    return r.toString();
+}
+
+bool ipv6Available()
+{
+    QUdpSocket s;
+    return s.bind(kV6, 0);
+}
+
 QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QString &json, int timeoutMs)
 {
     const QByteArray reply = udpExchange(host, port, wire::wrapRequest(json), timeoutMs);

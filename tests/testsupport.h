@@ -98,4 +98,11 @@ QString tcpRequest(const QHostAddress &host, quint16 port, const QString &json);
 // A numbered request on channel 2 (json as the client builds it, "q" last): the reply object,
 // empty when none came.
 QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QString &json, int timeoutMs = 1000);
+// The login request (numbered request 1) of a device, in the client's member order.
+QString loginRequest(const QString &email, const QString &password, const QString &language = QStringLiteral("EN"));
+
+// The loopback addresses; the IPv6 one is usable only where the machine has it.
+inline const QHostAddress kV4{QHostAddress::LocalHost};
+inline const QHostAddress kV6{QHostAddress::LocalHostIPv6};
+bool ipv6Available();
 } // namespace testsupport

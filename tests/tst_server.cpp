@@ -21,8 +21,8 @@ using testsupport::LocalServer;
 
 namespace {
 
-const QHostAddress kV4(QHostAddress::LocalHost);
-const QHostAddress kV6(QHostAddress::LocalHostIPv6);
+using testsupport::kV4;
+using testsupport::kV6;
 
 DemoAccount demo(const QString &role)
 {
@@ -60,19 +60,7 @@ QString tcpRequest(const QHostAddress &host, quint16 port, const QString &json)
 
 QJsonObject loginRequest(const QString &email, const QString &password)
 {
-    wire::OrderedJson r;
-    r.add(QStringLiteral("a"), "1")
-        .add(QStringLiteral("d"), "0123456789ABCDEF0123456789ABCDEF")
-        .add(QStringLiteral("u"), email)
-        .add(QStringLiteral("p"), password)
-        .add(QStringLiteral("l"), "EN")
-        .add(QStringLiteral("b"), "1.0")
-        .add(QStringLiteral("n"), "")
-        .add(QStringLiteral("f"), "")
-        .add(QStringLiteral("g"), "1")
-        .add(QStringLiteral("h"), "")
-        .add(QStringLiteral("q"), "1");
-    return QJsonDocument::fromJson(r.toString().toUtf8()).object();
+    return QJsonDocument::fromJson(testsupport::loginRequest(email, password).toUtf8()).object();
 }
 
 QJsonObject udp2Request(const QHostAddress &host, quint16 port, const QJsonObject &request, int timeoutMs = 1000)

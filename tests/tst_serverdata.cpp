@@ -23,7 +23,7 @@ using testsupport::LocalServer;
 
 namespace {
 
-const QHostAddress kV4(QHostAddress::LocalHost);
+using testsupport::kV4;
 const double kHomeLat = qDegreesToRadians(51.44156);
 const double kHomeLong = qDegreesToRadians(3.57386);
 

@@ -19,8 +19,8 @@ using testsupport::LocalServer;
 
 namespace {
 
-const QHostAddress kV4(QHostAddress::LocalHost);
-const QHostAddress kV6(QHostAddress::LocalHostIPv6);
+using testsupport::kV4;
+using testsupport::kV6;
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -36,19 +36,7 @@ QByteArray readFile(const QString &path)
 
 QStringList loginLines(const QString &email, const QString &password)
 {
-    wire::OrderedJson r;
-    r.add(QStringLiteral("a"), "1")
-        .add(QStringLiteral("d"), "0123456789ABCDEF0123456789ABCDEF")
-        .add(QStringLiteral("u"), email)
-        .add(QStringLiteral("p"), password)
-        .add(QStringLiteral("l"), "NL")
-        .add(QStringLiteral("b"), "1.0")
-        .add(QStringLiteral("n"), "")
-        .add(QStringLiteral("f"), "")
-        .add(QStringLiteral("g"), "1")
-        .add(QStringLiteral("h"), "")
-        .add(QStringLiteral("q"), "1");
-    const QByteArray scrambled = wire::wrapRequest(r.toString());
+    const QByteArray scrambled = wire::wrapRequest(testsupport::loginRequest(email, password, QStringLiteral("NL")));
     return {QStringLiteral("z=doudp2"), QStringLiteral("json=") + QString::fromLatin1(wire::relayRequestValue(scrambled)),
             QStringLiteral("client=app"), QStringLiteral("nc=7")};
 }

@@ -22,7 +22,7 @@ using testsupport::LocalServer;
 
 namespace {
 
-const QHostAddress kV4(QHostAddress::LocalHost);
+using testsupport::kV4;
 
 // A request as the client builds it: string pairs in order, then "q".
 QString request(int q, const QList<QPair<QString, QString>> &pairs)
@@ -34,11 +34,7 @@ QString request(int q, const QList<QPair<QString, QString>> &pairs)
     return o.toString();
 }
 
-QString loginRequest(const QString &email, const QString &password)
-{
-    return request(1, {{"a", "1"}, {"d", "0123456789ABCDEF0123456789ABCDEF"}, {"u", email}, {"p", password}, {"l", "EN"},
-                       {"b", "1.0"}, {"n", ""}, {"f", ""}, {"g", "1"}, {"h", ""}});
-}
+using testsupport::loginRequest;
 
 } // namespace
 

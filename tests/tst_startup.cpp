@@ -15,13 +15,9 @@
 using namespace fakepeers;
 
 namespace {
-const QHostAddress kV4 = QHostAddress::LocalHost;
-const QHostAddress kV6 = QHostAddress::LocalHostIPv6;
-
-bool ipv6Available() {
-    QUdpSocket s;
-    return s.bind(kV6, 0);
-}
+using testsupport::ipv6Available;
+using testsupport::kV4;
+using testsupport::kV6;
 
 // A complete startup reply object for a server at `host`, every value a string.
 QJsonObject replyObject(const QString &host, int ipv, int languageCount) {

@@ -3,6 +3,7 @@
 #include "net/httppost.h"
 #include "net/udmhttp.h"
 #include "net/wire.h"
+#include "testsupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,13 +16,9 @@
 using namespace fakepeers;
 
 namespace {
-const QHostAddress kV4 = QHostAddress::LocalHost;
-const QHostAddress kV6 = QHostAddress::LocalHostIPv6;
-
-bool ipv6Available() {
-    QUdpSocket s;
-    return s.bind(kV6, 0);
-}
+using testsupport::ipv6Available;
+using testsupport::kV4;
+using testsupport::kV6;
 
 // A port on which nothing listens (bound for a moment, then released).
 quint16 closedPort(const QHostAddress &address) {
