@@ -10,6 +10,7 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/udmpictures.h"
+#include "listingfixture.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -20,12 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Navigation {
-    QString code;
-    QString returnpage;
-    int count = 0;
-};
 
 tItem fullAd() {
     tItem item;
@@ -64,7 +59,7 @@ QString labelText(QWidget *block) {
 
 } // namespace
 
-class TstDetailBlocks : public QObject {
+class TstDetailBlocks : public QObject, private listingtest::Listing {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -87,58 +82,23 @@ private slots:
     void outsideTextIsPlain();
 
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<TdmItems> items;
-    std::unique_ptr<Tdmpictures> pictures;
-    std::unique_ptr<QWidget> page;
-    Navigation nav;
     QList<QUrl> opened;
-    QStringList toasts;
 };
 
-void TstDetailBlocks::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(dir.isValid());
-    QFile table(testsupport::sourcePath("data/lan_EN.txt"));
-    QVERIFY(table.open(QIODevice::ReadOnly));
-    QVERIFY(ParseLanguage(QString::fromUtf8(table.readLine()), false));
-}
+void TstDetailBlocks::initTestCase() { LoadEnglishTexts(); }
 
 void TstDetailBlocks::init() {
-    SetDefaults();
-    ResetListingState();
+    SetUp(QStringLiteral("B1B1"), QSize(360, 2000));
     ResetDetailState();
-    datadir = dir.path() + QLatin1Char('/');
-    comm.httphost = QStringLiteral("127.0.0.1");
-    comm.ipv = 4;
-    comm.porttcp = 9; // nothing listens: pictures not in the cache stay empty
-    nav = {};
     opened.clear();
-    toasts.clear();
     SetUrlOpener([this](const QUrl &url) {
         opened << url;
         return true;
     });
-    items = std::make_unique<TdmItems>();
-    items->scale = [] { return 1.0; };
-    items->screenMin = [] { return 360.0; };
-    items->isLandscape = [] { return false; };
-    items->showPage = [this](const QString &code, bool, const QString &returnpage) {
-        nav.code = code;
-        nav.returnpage = returnpage;
-        ++nav.count;
-    };
-    items->toast = [this](const QString &text, int) { toasts << text; };
-    pictures = std::make_unique<Tdmpictures>();
-    page = std::make_unique<QWidget>();
-    page->resize(360, 2000);
-    currentpage = QStringLiteral("B1B1");
 }
 
 void TstDetailBlocks::cleanup() {
-    page.reset();
-    pictures.reset();
-    items.reset();
+    TearDown();
     SetUrlOpener({});
 }
 

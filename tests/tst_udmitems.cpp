@@ -6,6 +6,7 @@
 #include "listing/udmitems.h"
 #include "net/requestglobals.h"
 #include "net/udmpictures.h"
+#include "listingfixture.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -22,12 +23,6 @@
 using blockparts::TBadgeStamp;
 
 namespace {
-
-struct Navigation {
-    QString code;
-    QString returnpage;
-    int count = 0;
-};
 
 tItem styledAd()
 {
@@ -87,7 +82,7 @@ void writePicture(const QString &path, QSize size, QColor color)
 
 } // namespace
 
-class TstUdmItems : public QObject {
+class TstUdmItems : public QObject, private listingtest::Listing {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -117,55 +112,13 @@ private slots:
     void rendersCards_data();
     void rendersCards();
 
-private:
-    QTemporaryDir dir;
-    std::unique_ptr<TdmItems> items;
-    std::unique_ptr<Tdmpictures> pictures;
-    std::unique_ptr<QWidget> page;
-    Navigation nav;
-    double scale = 1;
 };
 
-void TstUdmItems::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(dir.isValid());
-    QFile table(testsupport::sourcePath("data/lan_EN.txt"));
-    QVERIFY(table.open(QIODevice::ReadOnly));
-    QVERIFY(ParseLanguage(QString::fromUtf8(table.readLine()), false));
-}
+void TstUdmItems::initTestCase() { LoadEnglishTexts(); }
 
-void TstUdmItems::init()
-{
-    SetDefaults();
-    ResetListingState();
-    datadir = dir.path() + QLatin1Char('/');
-    comm.httphost = QStringLiteral("127.0.0.1");
-    comm.ipv = 4;
-    comm.porttcp = 9; // nothing listens: pictures not in the cache stay empty
-    scale = 1;
-    nav = {};
-    items = std::make_unique<TdmItems>();
-    items->scale = [this] { return scale; };
-    items->screenMin = [this] { return 360 * scale; };
-    items->isLandscape = [] { return false; };
-    items->showPage = [this](const QString &code, bool, const QString &returnpage) {
-        nav.code = code;
-        nav.returnpage = returnpage;
-        ++nav.count;
-    };
-    pictures = std::make_unique<Tdmpictures>();
-    page = std::make_unique<QWidget>();
-    page->resize(360, 640);
-    currentpage = QStringLiteral("B1B");
-}
+void TstUdmItems::init() { SetUp(QStringLiteral("B1B"), QSize(360, 640)); }
 
-void TstUdmItems::cleanup()
-{
-    page.reset();
-    items.reset();
-    pictures.reset();
-}
+void TstUdmItems::cleanup() { TearDown(); }
 
 void TstUdmItems::needlightcolor_data()
 {
