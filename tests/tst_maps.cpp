@@ -49,7 +49,7 @@ quint16 closedPort()
     return port;
 }
 
-QString shotDir() { return qEnvironmentVariable("ORMSVALE_SCREENSHOT_DIR"); }
+QString shotDir() { return qEnvironmentVariable("ORMSVALE_SHOT_DIR"); }
 
 // Draws the view until every tile it shows has arrived (or a few seconds passed).
 void waitForTiles(TMapView *view)
@@ -499,7 +499,7 @@ private slots:
         mapdata.showlat = mapdata.showlong = 0;
     }
 
-    // Screenshots for a look by eye: ORMSVALE_SCREENSHOT_DIR=folder. Every map use, the search
+    // Screenshots for a look by eye: ORMSVALE_SHOT_DIR=folder. Every map use, the search
     // area zoomed out, and the home screen with its downloaded picture.
     void screenshots_data()
     {
@@ -511,7 +511,7 @@ private slots:
     {
         QFETCH(QSize, size);
         if (shotDir().isEmpty())
-            QSKIP("no ORMSVALE_SCREENSHOT_DIR");
+            QSKIP("no ORMSVALE_SHOT_DIR");
         auto shellOwner = openShell(size);
         shelltest::Shell &shell = *shellOwner;
         const auto save = [&](const QString &name) {
