@@ -15,6 +15,7 @@
 #include "shellfixture.h"
 #include "testsupport.h"
 #include "ui/tapbutton.h"
+#include "ui/timage.h"
 #include "ui/trectangle.h"
 
 #include <QLabel>
@@ -156,11 +157,20 @@ void TstSearchLocal::homeToDetailAndBack()
     for (qsizetype i = 1; i < itemlist.size(); ++i)
         QVERIFY2(itemlist.at(i - 1).dx <= itemlist.at(i).dx, "results are not ordered by distance");
 
-    // A block: the detail page shows that ad, with its views and likes from the server.
+    // A block, of a paid ad with photos where there is one (only those show photos): the detail
+    // page shows that ad, its photos and its views and likes from the server.
     TRectangle *block = resultBlocks(results()).first();
+    for (TRectangle *candidate : resultBlocks(results())) {
+        const tItem *it = itemWithId(candidate->tag());
+        if (it && it->kind > 1 && !it->photo1.isEmpty() && it->photo1 != QLatin1String("AGENDA")) {
+            block = candidate;
+            break;
+        }
+    }
     const int adId = block->tag();
     const tItem *listed = itemWithId(adId);
     QVERIFY(listed);
+    const bool withPhoto = listed->kind > 1 && !listed->photo1.isEmpty() && listed->photo1 != QLatin1String("AGENDA");
     tap(block);
     QVERIFY(waitFor(QStringLiteral("B1B1")));
     auto *detail = qobject_cast<TFrameB1B1 *>(page("B1B1"));
@@ -170,6 +180,11 @@ void TstSearchLocal::homeToDetailAndBack()
     QVERIFY(title);
     QVERIFY(!title->text().isEmpty());
     QVERIFY(shell->waitUntil([&] { return detail->ViewsLabel->text() != QStringLiteral("\u2013"); }));
+    if (withPhoto) {
+        auto *photo = detail->findChild<TImage *>(QStringLiteral("Photo1"));
+        QVERIFY(photo);
+        QVERIFY2(shell->waitUntil([&] { return !photo->isEmpty(); }), "the photo did not arrive");
+    }
     shot(QStringLiteral("B1B1"));
 
     // Back walks the same path home; the list is kept and not asked again.
