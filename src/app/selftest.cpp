@@ -7,16 +7,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 
 namespace {
-// Lets the screen's own timers and paints run for a moment.
-void settle(int ms)
+// Lets the screen's own timers and paints run for `ms`, and then for up to `maxMs` while
+// replies are still awaited. The loop waits for events as the application's own loop does, so
+// the idle pass that hands replies to the screens runs too; a short timer keeps it waking.
+void settle(int ms, int maxMs = 0)
 {
+    QTimer tick;
+    tick.start(5);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (t.elapsed() < ms || (t.elapsed() < maxMs && Form1 && Form1->anicount > 0))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QString pageStatus(TForm1 &form, const QString &code)
@@ -99,7 +104,7 @@ int RunSelfTest(TForm1 &form, const QString &dir, QTextStream &out)
             form.imgbtn5Tap(); // leaving the map shows no other page
         form.ShowPage(code, true, QString());
         form.CompletePageChange();
-        settle(20);
+        settle(20, 1500); // a screen that asked the server shows its reply
         const QString status = pageStatus(form, code);
         const QString file = QDir(dir).filePath(code + ".png");
         if (!form.grab().save(file) && !status.startsWith("FAILED")) {
