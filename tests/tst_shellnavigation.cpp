@@ -294,6 +294,17 @@ private slots:
         QCOMPARE(shell.form->menuButtons.value("BtnMenu5")->isEnabled(), dbId > 0);
     }
 
+    // A start whose exchange failed never ran the window's captions; the menu still reads.
+    void menuAfterFailedStartHasCaptions()
+    {
+        Shell shell{QString()};
+        QVERIFY(!startupok);
+        shell.form->Showmenu();
+        for (TTapButton *b : shell.form->menuButtons)
+            if (b->isVisible())
+                QVERIFY2(!b->text().isEmpty(), qPrintable(b->objectName()));
+    }
+
     void menuEntryTwiceShowsOnce()
     {
         Shell shell;

@@ -62,6 +62,16 @@ const MenuEntry kMenuEntries[] = {
     {"btnMenu8", 476, nullptr},   {"btnMenu14", 0, "Last logins"}, {"btnmenu13", 685, nullptr},
     {"btnMenu9", 357, nullptr},   {"btnMenu2", 11, nullptr},  {"btnMenu10", 0, "ALLE vermeldingen"},
 };
+// The menu's captions in the current UI language. They are set again each time the menu opens,
+// so the menu reads well even when the start failed before the captions were first set.
+void captionMenu(const QHash<QString, TTapButton *> &buttons)
+{
+    for (const MenuEntry &entry : kMenuEntries) {
+        TTapButton *b = buttons.value(QString::fromLatin1(entry.name));
+        b->setText(entry.fixedCaption ? QString::fromLatin1(entry.fixedCaption) : shellservices::Caption(entry.text));
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,10 +193,7 @@ void TForm1::SetLan()
     const bool showHost = (profile.db_id == 1 || shellservices::StartedWithArguments()) &&
                           comm.httphost != QLatin1String("localhost.dev");
     Label2->setText(showHost ? comm.httphost : QString());
-    for (const MenuEntry &entry : kMenuEntries) {
-        TTapButton *b = menuButtons.value(QString::fromLatin1(entry.name));
-        b->setText(entry.fixedCaption ? QString::fromLatin1(entry.fixedCaption) : shellservices::Caption(entry.text));
-    }
+    captionMenu(menuButtons);
     menuButtons.value("btnMenu9")->setEnabled(true);
     menuButtons.value("btnMenu11")->setEnabled(true);
     layoutTopBar();
@@ -278,6 +285,7 @@ void TForm1::HideMenu() { MenuPanel->hide(); }
 
 void TForm1::Showmenu()
 {
+    captionMenu(menuButtons);
     const double s = scaleOrOne();
     MenuPanel->setFixedWidth(scaled(kMenuWidth));
     const bool loggedIn = profile.db_id > 0;
