@@ -39,7 +39,7 @@ TdmGPS::TdmGPS(QObject *parent) : QObject(parent)
 
 TdmGPS::~TdmGPS()
 {
-    if (m_source)
+    if (m_source && sensoron)
         m_source->stopUpdates();
     if (dmGPS == this)
         dmGPS = nullptr;
@@ -111,8 +111,8 @@ bool TdmGPS::turn_on_gps(bool turnon)
 {
     QGeoPositionInfoSource *src = source();
     if (!turnon) {
-        if (src)
-            src->stopUpdates();
+        if (src && sensoron)
+            src->stopUpdates(); // only a running source: stopping it twice makes it complain
         sensoron = false;
         banner(ekWaitGPS, false);
         return true;
