@@ -12,7 +12,7 @@ FILTER="${1:-}"
 OUT="$(mktemp)"
 trap 'rm -f "$OUT"' EXIT
 for program in "$BUILD"/bench/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   name="$(basename "$program")"
   [ -n "$FILTER" ] && [[ "$name" != *"$FILTER"* ]] && continue
   echo "running $name" >&2
