@@ -4,6 +4,7 @@
 #include "app/shellstate.h"
 #include "listing/udmitems.h"
 #include "ui/trectangle.h"
+#include "ui/thinscrollbar.h"
 #include "ui/uistyle.h"
 
 #include <QCoreApplication>
@@ -72,9 +73,12 @@ void SizeHeaderBar(QWidget *bar, QLabel *label)
 QVBoxLayout *PageColumn(QWidget *frame, const QString &barName, const QString &labelName, QWidget **bar,
                         QLabel **label)
 {
-    frame->setAttribute(Qt::WA_StyledBackground, true);
-    frame->setStyleSheet(QStringLiteral("%1 { background: %2; }")
-                             .arg(QString::fromLatin1(frame->metaObject()->className()), kPageBackground.name()));
+    // The background through the palette, not a style sheet: a sheet here would style every
+    // block of a long list.
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, kPageBackground);
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
     auto *page = new QVBoxLayout(frame);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -91,7 +95,7 @@ QScrollArea *KineticScrollArea(QWidget *parent, const QString &name)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + ThinScrollBars());
+    ui::UseThinScrollBar(area, 6, QColor(30, 60, 110, 90), 2);
     QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties props = QScroller::scroller(area->viewport())->scrollerProperties();
     props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.3);

@@ -16,6 +16,7 @@
 #include "net/udprequests.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
+#include "ui/thinscrollbar.h"
 #include "ui/timage.h"
 #include "ui/uistyle.h"
 
@@ -196,12 +197,7 @@ TFrameB1B1::TFrameB1B1(QWidget *owner) : TPageFrame(owner) {
     VertScrollBox1->setWidgetResizable(false);
     VertScrollBox1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     VertScrollBox1->viewport()->setAutoFillBackground(false);
-    VertScrollBox1->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #b9c0ca; border-radius: 4px; min-height: 40px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    ui::UseThinScrollBar(VertScrollBox1, 8, QColor(0xb9, 0xc0, 0xca), 0);
     QScroller::grabGesture(VertScrollBox1->viewport(), QScroller::TouchGesture);
 
     ScrollContent = new QWidget;
