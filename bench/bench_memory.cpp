@@ -66,26 +66,15 @@ void browse(TFrameB1B *page, Tdmpictures &pictures)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::OffscreenUnlessChosen();
     QApplication app(argc, argv);
-    discoverytest::Search s;
-    testsupport::LocalServerProcess server;
-    resultsbench::writePictures(server.dataDir(), kAds);
-    if (!server.start()) {
-        qWarning("server did not start: %s", qPrintable(server.errorString()));
+    resultsbench::ServedResults served(kAds);
+    TFrameB1B *page = served.page;
+    if (!page)
         return 1;
-    }
-    testsupport::pointClientAt(server.ports());
-    comm.ipv = 4; // as the startup exchange leaves it on an IPv4 loopback
-    Tdmpictures pictures;
-    TFrameB1B *page = resultsbench::openSearch(s);
-    if (!page) {
-        qWarning("the results page did not open");
-        return 1;
-    }
-    s.answer(dbitemsll, resultsbench::reply(kAds));
-    s.deliver();
-    browse(page, pictures);
+    served.search.answer(dbitemsll, resultsbench::reply(kAds));
+    served.search.deliver();
+    browse(page, *served.pictures);
     const int shown = int(QDir(datadir).entryList({"bench*.png"}, QDir::Files).size());
     if (page->BuiltCount() != kAds || shown != kAds)
         qWarning("built %d blocks and cached %d of %d pictures", page->BuiltCount(), shown, kAds);

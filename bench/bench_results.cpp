@@ -69,24 +69,13 @@ double repaintOnlyMs(TFrameB1B *page)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    bench::OffscreenUnlessChosen();
     QApplication app(argc, argv);
-    discoverytest::Search s;
-    // Logos and banners come from the local server, as they would in use.
-    testsupport::LocalServerProcess server;
-    resultsbench::writePictures(server.dataDir(), kAds);
-    if (!server.start()) {
-        qWarning("server did not start: %s", qPrintable(server.errorString()));
+    resultsbench::ServedResults served(kAds);
+    TFrameB1B *page = served.page;
+    if (!page)
         return 1;
-    }
-    testsupport::pointClientAt(server.ports());
-    comm.ipv = 4; // as the startup exchange leaves it on an IPv4 loopback
-    Tdmpictures pictures;
-    TFrameB1B *page = resultsbench::openSearch(s);
-    if (!page) {
-        qWarning("the results page did not open");
-        return 1;
-    }
+    discoverytest::Search &s = served.search;
     const QString json = resultsbench::reply(kAds);
     const QByteArray bytes = json.toUtf8();
 

@@ -14,6 +14,13 @@
 
 namespace bench {
 
+// Benchmarks draw offscreen unless the caller chose a platform; call before QApplication.
+inline void OffscreenUnlessChosen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline double median(QList<double> values)
 {
     if (values.isEmpty())

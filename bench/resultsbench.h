@@ -4,13 +4,16 @@
 // server sends it, logos for them, and the results page "B1B" opened in an offscreen main window.
 
 #include "discoveryfixture.h"
+#include "net/udmpictures.h"
 #include "screens/discovery/uframeB1B.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#include <memory>
 
 namespace resultsbench {
 
@@ -20,10 +23,11 @@ constexpr double kLong = 3.57386;
 inline QString logoName(int id) { return QStringLiteral("benchlogo%1.png").arg(id); }
 
 // One ad as query 13 returns it: a block with a logo (or a title banner for every fifth ad), a
-// subtitle, and a badge now and then; `north` metres from the search centre.
+// subtitle, and a badge now and then; `north` metres from the search centre. Positions travel
+// in radians, as the server sends them.
 inline QString ad(int id, double north)
 {
-    const double lat = kLat + north / 111195.0;
+    const double lat = (kLat + north / 111195.0) * M_PI / 180.0;
     const bool banner = id % 5 == 0;
     return QStringLiteral(R"({"id":"%1","user_id":"%2","itemkind":"1","title":"Ad number %1 on the market",)"
                           R"("subtitle":"Open every day from 9 to 18","street":"Markt %1","city_name":"Vlissingen",)"
@@ -34,8 +38,8 @@ inline QString ad(int id, double north)
                           R"("phone":"0118 000 000","website":"https://example.org/%1","freetext":"Some words about ad %1."})")
         .arg(id)
         .arg(1000 + id)
-        .arg(lat, 0, 'f', 7)
-        .arg(kLong, 0, 'f', 7)
+        .arg(lat, 0, 'f', 9)
+        .arg(kLong * M_PI / 180.0, 0, 'f', 9)
         .arg(banner ? 2 : 1)
         .arg(logoName(id))
         .arg(banner ? QStringLiteral("benchbanner%1.png").arg(id) : QString())
@@ -126,6 +130,31 @@ protected:
         if (e->type() == QEvent::Paint)
             ++paints;
         return false;
+    }
+};
+
+// The results page of an offscreen main window whose logos and banners come from a local server
+// process, as they would in use, waiting for its reply. `page` stays null (and a warning says
+// why) when the server or the page did not come up.
+struct ServedResults {
+    discoverytest::Search search;
+    testsupport::LocalServerProcess server;
+    std::unique_ptr<Tdmpictures> pictures;
+    TFrameB1B *page = nullptr;
+
+    explicit ServedResults(int ads)
+    {
+        writePictures(server.dataDir(), ads);
+        if (!server.start()) {
+            qWarning("server did not start: %s", qPrintable(server.errorString()));
+            return;
+        }
+        testsupport::pointClientAt(server.ports());
+        comm.ipv = 4; // as the startup exchange leaves it on an IPv4 loopback
+        pictures = std::make_unique<Tdmpictures>();
+        page = openSearch(search);
+        if (!page)
+            qWarning("the results page did not open");
     }
 };
 

@@ -25,11 +25,8 @@ TframeB::TframeB(QWidget *owner) : TPageFrame(owner)
     setObjectName(QStringLiteral("TframeB"));
     QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect,
                                    &HeaderLabel);
-    const RowList list = AddRowList(this, page);
-    VertScrollBox1 = list.area;
-    m_column = list.column;
-    m_rows = list.rows;
-    m_holder = list.holder;
+    m_list = AddRowList(this, page);
+    VertScrollBox1 = m_list.area;
 
     Label1 = NoteLabel(this, QStringLiteral("Label1"), false);
 
@@ -72,7 +69,7 @@ void TframeB::WaitForCategories()
 
 void TframeB::HideData()
 {
-    for (TRectangle *row : m_column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
+    for (TRectangle *row : m_list.column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
         delete row;
 }
 
@@ -82,9 +79,9 @@ void TframeB::BuildRows()
     Label1->hide();
     int at = 0;
     for (const tMainCat &cat : maincats) {
-        TRectangle *row = CategoryRow(m_column, cat.id, cat.title, cat.id, cat.title);
+        TRectangle *row = CategoryRow(m_list.column, cat.id, cat.title, cat.id, cat.title);
         connect(row, &TRectangle::tapped, this, [this, row] { CategoryTap(row); });
-        m_rows->insertWidget(at++, row);
+        m_list.rows->insertWidget(at++, row);
         row->show();
     }
     FitColumn(VertScrollBox1);
@@ -115,7 +112,7 @@ void TframeB::CategoryTap(TRectangle *row)
 void TframeB::FrameResized()
 {
     const int inset = LandscapeInset(this);
-    SetInset(m_holder, inset);
+    SetInset(m_list.holder, inset);
     SizeHeaderBar(HeaderRect, HeaderLabel);
     ui::SetScaledFont(Label1, 14, Scale());
     Label1->setGeometry(0, HeaderRect->height(), width(), height() - HeaderRect->height());

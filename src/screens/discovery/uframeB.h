@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pageframe.h"
+#include "screens/discovery/discoverykit.h"
 
 class QLabel;
 class QScrollArea;
@@ -35,8 +36,6 @@ private:
     void BuildRows();
     void WaitForCategories();
 
-    QWidget *m_holder = nullptr;
-    QWidget *m_column = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    discovery::RowList m_list; // the scroll area, its column of rows and the inset holder
     QTimer *m_wait = nullptr;
 };

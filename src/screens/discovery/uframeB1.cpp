@@ -25,11 +25,8 @@ TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
     setObjectName(QStringLiteral("TframeB1"));
     QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect,
                                    &HeaderLabel);
-    const RowList list = AddRowList(this, page);
-    VertScrollBox1 = list.area;
-    m_column = list.column;
-    m_rows = list.rows;
-    m_holder = list.holder;
+    m_list = AddRowList(this, page);
+    VertScrollBox1 = m_list.area;
 
     Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
     m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), false);
@@ -71,7 +68,7 @@ void TframeB1::ShowData()
 
 void TframeB1::HideData()
 {
-    for (TRectangle *row : m_column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
+    for (TRectangle *row : m_list.column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
         delete row;
 }
 
@@ -83,9 +80,9 @@ void TframeB1::ParseAndShow()
     int at = 0;
     for (const tSubCat &sub : subcats) {
         // The badge carries the main category's colour, so the path reads as one.
-        TRectangle *row = CategoryRow(m_column, sub.id, sub.title, searchfor.categorie_id, sub.title);
+        TRectangle *row = CategoryRow(m_list.column, sub.id, sub.title, searchfor.categorie_id, sub.title);
         connect(row, &TRectangle::tapped, this, [this, row] { SubcategoryTap(row); });
-        m_rows->insertWidget(at++, row);
+        m_list.rows->insertWidget(at++, row);
         row->show();
     }
     FitColumn(VertScrollBox1);
@@ -107,7 +104,7 @@ void TframeB1::SubcategoryTap(TRectangle *row)
 
 void TframeB1::FrameResized()
 {
-    SetInset(m_holder, LandscapeInset(this));
+    SetInset(m_list.holder, LandscapeInset(this));
     SizeHeaderBar(HeaderRect, HeaderLabel);
     ui::SetScaledFont(Label1, 14, Scale());
     ui::SetScaledFont(m_loading, 14, Scale());

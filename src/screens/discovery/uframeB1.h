@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pageframe.h"
+#include "screens/discovery/discoverykit.h"
 
 class QLabel;
 class QScrollArea;
@@ -33,8 +34,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    QWidget *m_holder = nullptr;
-    QWidget *m_column = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    discovery::RowList m_list; // the scroll area, its column of rows and the inset holder
     QLabel *m_loading = nullptr;
 };
