@@ -328,38 +328,17 @@ void TMapPanel::ShowMap(int)
     mapmemo->clear();
     ZoomLevel = 11;
     const int usage = mapdata.map_usage;
-    switch (usage) {
-    case 1:
-        CornerButton1->setText(shellservices::Caption(127));
-        ButtonRow->show();
+    // Uses 1, 2 and 30 pick a position; 3 and 10 only show one, with its coordinates.
+    const bool picks = usage == 1 || usage == 2 || usage == 30;
+    if (picks)
+        CornerButton1->setText(shellservices::Caption(usage == 1 ? 127 : 128));
+    if (picks || usage == 3 || usage == 10) {
+        ButtonRow->setVisible(picks);
         lblLat->show();
         lblLong->show();
         TopBar->show();
-        sEdit->show();
-        Button4->show();
-        break;
-    case 2:
-    case 30:
-        CornerButton1->setText(shellservices::Caption(128));
-        ButtonRow->show();
-        lblLat->show();
-        lblLong->show();
-        TopBar->show();
-        sEdit->show();
-        Button4->show();
-        break;
-    case 3:
-    case 10:
-        // Only the coordinates stay: nothing to search or pick.
-        ButtonRow->hide();
-        lblLat->show();
-        lblLong->show();
-        TopBar->show();
-        sEdit->hide();
-        Button4->hide();
-        break;
-    default:
-        break;
+        sEdit->setVisible(picks);
+        Button4->setVisible(picks);
     }
     startCentreForUse(usage);
     showCoordinates();
@@ -372,7 +351,7 @@ void TMapPanel::ShowMap(int)
     } else {
         createMapView();
     }
-    m_form->form2visible = usage == 1 || usage == 2 || usage == 30;
+    m_form->form2visible = picks;
     m_form->AniAan(-1);
 }
 

@@ -8,6 +8,7 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/numberformat.h"
+#include "net/jsonmembers.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
@@ -74,95 +75,61 @@ int r(double v)
     return int(std::lround(v));
 }
 
-// The text of any JSON value: strings as they are, numbers without a fraction as integers.
-QString valueText(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble()) {
-        const double d = v.toDouble();
-        if (std::floor(d) == d && std::fabs(d) < 9.0e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
-}
-
-qint64 valueInt64(const QJsonValue &v, qint64 fallback = 0)
-{
-    bool ok = false;
-    const qint64 n = valueText(v).trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-int valueInt(const QJsonValue &v, int fallback = 0)
-{
-    bool ok = false;
-    const int n = valueText(v).trimmed().toInt(&ok);
-    return ok ? n : fallback;
-}
-
-double valueFloat(const QJsonValue &v)
-{
-    return FloatOrDefault(valueText(v).trimmed(), 0);
-}
 
 tItem readRandomAd(const QJsonObject &o)
 {
     tItem item;
     ResetItem(item);
-    item.id = valueInt(o.value("id"));
-    item.user_id = valueInt(o.value("user_id"));
-    item.kind = valueInt(o.value("itemkind"));
-    item.gpslat = valueFloat(o.value("gpslat"));
-    item.gpslong = valueFloat(o.value("gpslong"));
-    item.title = valueText(o.value("title"));
-    item.subtitle = valueText(o.value("subtitle"));
-    item.fn_logo = valueText(o.value("fn_logo"));
+    item.id = jsonmember::Int(o, "id");
+    item.user_id = jsonmember::Int(o, "user_id");
+    item.kind = jsonmember::Int(o, "itemkind");
+    item.gpslat = jsonmember::Float(o, "gpslat");
+    item.gpslong = jsonmember::Float(o, "gpslong");
+    item.title = jsonmember::Text(o, "title");
+    item.subtitle = jsonmember::Text(o, "subtitle");
+    item.fn_logo = jsonmember::Text(o, "fn_logo");
     if (item.fn_logo.isEmpty())
         item.fn_logo = QStringLiteral("Logo.png");
-    item.title_is_picture = valueInt(o.value("title_is_picture"));
-    item.title_picture_fn = valueText(o.value("title_picture_fn"));
+    item.title_is_picture = jsonmember::Int(o, "title_is_picture");
+    item.title_picture_fn = jsonmember::Text(o, "title_picture_fn");
     if (item.title_picture_fn.isEmpty())
         item.title_picture_fn = QStringLiteral("banner.png");
-    item.title_font_name = valueText(o.value("title_font_name"));
-    item.subtitle_font_name = valueText(o.value("subtitle_font_name"));
-    item.freetext_font_name = valueText(o.value("freetext_font_name"));
-    item.title_font_color = valueInt64(o.value("title_font_color"));
-    item.title_bg_color = valueInt64(o.value("title_bg_color"));
-    item.subtitle_font_color = valueInt64(o.value("subtitle_font_color"));
-    item.freetext_font_color = valueInt64(o.value("freetext_font_color"));
-    item.freetext_bg_color = valueInt64(o.value("freetext_bg_color"));
-    item.title_font_size = valueInt(o.value("title_font_size"));
-    item.title_style = valueInt(o.value("title_style"));
-    item.subtitle_font_size = valueInt(o.value("subtitle_font_size"));
-    item.subtitle_font_style = valueInt(o.value("subtitle_font_style"));
-    item.freetext_font_style = valueInt(o.value("freetext_font_style"));
-    item.freetext_font_size = valueInt(o.value("freetext_font_size"), 14);
-    item.credits = valueInt(o.value("credits"));
-    item.publiceren = valueInt(o.value("publiceren"));
-    item.blokkeren = valueInt(o.value("blokkeren"));
-    item.agenda = valueInt(o.value("agenda"));
-    item.tips = valueInt(o.value("tips"));
-    item.badgenumber = valueInt(o.value("badgenumber"));
-    item.accessability = valueInt(o.value("accessability"));
-    item.freetext = valueText(o.value("freetext"));
-    item.alerttext = valueText(o.value("alerttext"));
-    item.phone = valueText(o.value("phone"));
-    item.website = valueText(o.value("website"));
-    item.email = valueText(o.value("email"));
-    item.street = valueText(o.value("street"));
-    item.photo1 = valueText(o.value("photo1"));
-    item.photo2 = valueText(o.value("photo2"));
-    item.photo3 = valueText(o.value("photo3"));
-    item.badgetekst = valueText(o.value("badgetekst"));
-    item.city_name = valueText(o.value("city_name"));
-    item.sm_url = valueText(o.value("sm_url"));
-    item.startdate = ParseDateText(valueText(o.value("startdate")));
-    item.enddate = ParseDateText(valueText(o.value("enddate")));
-    item.subcat_lanid = valueInt(o.value("subcat_lan_id"));
+    item.title_font_name = jsonmember::Text(o, "title_font_name");
+    item.subtitle_font_name = jsonmember::Text(o, "subtitle_font_name");
+    item.freetext_font_name = jsonmember::Text(o, "freetext_font_name");
+    item.title_font_color = jsonmember::Int64(o, "title_font_color");
+    item.title_bg_color = jsonmember::Int64(o, "title_bg_color");
+    item.subtitle_font_color = jsonmember::Int64(o, "subtitle_font_color");
+    item.freetext_font_color = jsonmember::Int64(o, "freetext_font_color");
+    item.freetext_bg_color = jsonmember::Int64(o, "freetext_bg_color");
+    item.title_font_size = jsonmember::Int(o, "title_font_size");
+    item.title_style = jsonmember::Int(o, "title_style");
+    item.subtitle_font_size = jsonmember::Int(o, "subtitle_font_size");
+    item.subtitle_font_style = jsonmember::Int(o, "subtitle_font_style");
+    item.freetext_font_style = jsonmember::Int(o, "freetext_font_style");
+    item.freetext_font_size = jsonmember::Int(o, "freetext_font_size", 14);
+    item.credits = jsonmember::Int(o, "credits");
+    item.publiceren = jsonmember::Int(o, "publiceren");
+    item.blokkeren = jsonmember::Int(o, "blokkeren");
+    item.agenda = jsonmember::Int(o, "agenda");
+    item.tips = jsonmember::Int(o, "tips");
+    item.badgenumber = jsonmember::Int(o, "badgenumber");
+    item.accessability = jsonmember::Int(o, "accessability");
+    item.freetext = jsonmember::Text(o, "freetext");
+    item.alerttext = jsonmember::Text(o, "alerttext");
+    item.phone = jsonmember::Text(o, "phone");
+    item.website = jsonmember::Text(o, "website");
+    item.email = jsonmember::Text(o, "email");
+    item.street = jsonmember::Text(o, "street");
+    item.photo1 = jsonmember::Text(o, "photo1");
+    item.photo2 = jsonmember::Text(o, "photo2");
+    item.photo3 = jsonmember::Text(o, "photo3");
+    item.badgetekst = jsonmember::Text(o, "badgetekst");
+    item.city_name = jsonmember::Text(o, "city_name");
+    item.sm_url = jsonmember::Text(o, "sm_url");
+    item.startdate = ParseDateText(jsonmember::Text(o, "startdate"));
+    item.enddate = ParseDateText(jsonmember::Text(o, "enddate"));
+    item.subcat_lanid = jsonmember::Int(o, "subcat_lan_id");
     return item;
 }
 
@@ -855,8 +822,8 @@ void TframeA::ParseJsonList2(const QString &reply)
     for (const QJsonValue &element : elements) {
         const QJsonObject o = element.toObject();
         TWordlist entry;
-        entry.keyword = wire::percentDecode(valueText(o.value("zs")).toUtf8());
-        entry.keyword_id = valueInt(o.value("id"));
+        entry.keyword = wire::percentDecode(jsonmember::Text(o, "zs").toUtf8());
+        entry.keyword_id = jsonmember::Int(o, "id");
         auto *line = new QListWidgetItem(entry.keyword, ListBox1);
         line->setForeground(kLinkBlue);
         line->setData(Qt::UserRole, entry.keyword_id);

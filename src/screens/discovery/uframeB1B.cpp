@@ -9,6 +9,7 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/dataqueries.h"
+#include "net/jsonmembers.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "screens/discovery/discoverykit.h"
@@ -47,33 +48,6 @@ bool onResultsPage() { return currentpage == QLatin1String("B1B"); }
 
 double radians(double degrees) { return degrees * M_PI / 180.0; }
 
-qint64 int64Of(const QJsonObject &o, const char *key, qint64 def = 0)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return static_cast<qint64>(v.toDouble());
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? n : def;
-}
-
-int intOf(const QJsonObject &o, const char *key, int def = 0) { return static_cast<int>(int64Of(o, key, def)); }
-
-double floatOf(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return v.toDouble();
-    return FloatOrDefault(v.toString().trimmed(), 0);
-}
-
-QString textOf(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
 
 // The elements of a list reply: a JSON array of objects (or of texts holding one object each),
 // or an object whose members "1" to "n" hold them.
@@ -124,58 +98,58 @@ TTapButton *distanceButton(QWidget *parent, const QString &name, int metres)
 tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
 {
     tItem it;
-    it.id = intOf(o, "id");
-    it.user_id = intOf(o, "user_id");
-    it.kind = intOf(o, "itemkind");
-    it.gpslat = floatOf(o, "gpslat");
-    it.gpslong = floatOf(o, "gpslong");
-    it.title = textOf(o, "title");
-    it.subtitle = textOf(o, "subtitle");
-    it.fn_logo = textOf(o, "fn_logo");
+    it.id = jsonmember::Int(o, "id");
+    it.user_id = jsonmember::Int(o, "user_id");
+    it.kind = jsonmember::Int(o, "itemkind");
+    it.gpslat = jsonmember::Float(o, "gpslat");
+    it.gpslong = jsonmember::Float(o, "gpslong");
+    it.title = jsonmember::Text(o, "title");
+    it.subtitle = jsonmember::Text(o, "subtitle");
+    it.fn_logo = jsonmember::Text(o, "fn_logo");
     if (it.fn_logo.isEmpty())
         it.fn_logo = QStringLiteral("Logo.png");
-    it.title_is_picture = intOf(o, "title_is_picture");
-    it.title_picture_fn = textOf(o, "title_picture_fn");
+    it.title_is_picture = jsonmember::Int(o, "title_is_picture");
+    it.title_picture_fn = jsonmember::Text(o, "title_picture_fn");
     if (it.title_picture_fn.isEmpty())
         it.title_picture_fn = QStringLiteral("banner.png");
-    it.title_font_name = textOf(o, "title_font_name");
-    it.subtitle_font_name = textOf(o, "subtitle_font_name");
-    it.freetext_font_name = textOf(o, "freetext_font_name");
-    it.title_font_color = int64Of(o, "title_font_color");
-    it.title_bg_color = int64Of(o, "title_bg_color");
-    it.subtitle_font_color = int64Of(o, "subtitle_font_color");
-    it.freetext_font_color = int64Of(o, "freetext_font_color");
-    it.freetext_bg_color = int64Of(o, "freetext_bg_color");
-    it.title_font_size = intOf(o, "title_font_size");
-    it.title_style = intOf(o, "title_style");
-    it.subtitle_font_size = intOf(o, "subtitle_font_size");
-    it.subtitle_font_style = intOf(o, "subtitle_font_style");
-    it.freetext_font_style = intOf(o, "freetext_font_style");
-    it.freetext_font_size = intOf(o, "freetext_font_size", 14);
-    it.credits = intOf(o, "credits");
-    it.publiceren = intOf(o, "publiceren");
-    it.blokkeren = intOf(o, "blokkeren");
-    it.agenda = intOf(o, "agendameldingen");
-    it.tips = intOf(o, "tipsversturen");
-    it.badgenumber = intOf(o, "badgenumber");
-    it.accessability = intOf(o, "accessability");
-    it.freetext = textOf(o, "freetext");
-    it.alerttext = textOf(o, "alerttext");
-    it.phone = textOf(o, "phone");
-    it.website = textOf(o, "website");
-    it.email = textOf(o, "email");
-    it.street = textOf(o, "street");
-    it.photo1 = textOf(o, "photo1");
-    it.photo2 = textOf(o, "photo2");
-    it.photo3 = textOf(o, "photo3");
-    it.badgetekst = textOf(o, "badgetekst");
-    it.city_name = textOf(o, "city_name");
-    it.sm_url = textOf(o, "sm_url");
-    it.startdate = ParseDateText(textOf(o, "startdate"));
-    it.enddate = ParseDateText(textOf(o, "enddate"));
+    it.title_font_name = jsonmember::Text(o, "title_font_name");
+    it.subtitle_font_name = jsonmember::Text(o, "subtitle_font_name");
+    it.freetext_font_name = jsonmember::Text(o, "freetext_font_name");
+    it.title_font_color = jsonmember::Int64(o, "title_font_color");
+    it.title_bg_color = jsonmember::Int64(o, "title_bg_color");
+    it.subtitle_font_color = jsonmember::Int64(o, "subtitle_font_color");
+    it.freetext_font_color = jsonmember::Int64(o, "freetext_font_color");
+    it.freetext_bg_color = jsonmember::Int64(o, "freetext_bg_color");
+    it.title_font_size = jsonmember::Int(o, "title_font_size");
+    it.title_style = jsonmember::Int(o, "title_style");
+    it.subtitle_font_size = jsonmember::Int(o, "subtitle_font_size");
+    it.subtitle_font_style = jsonmember::Int(o, "subtitle_font_style");
+    it.freetext_font_style = jsonmember::Int(o, "freetext_font_style");
+    it.freetext_font_size = jsonmember::Int(o, "freetext_font_size", 14);
+    it.credits = jsonmember::Int(o, "credits");
+    it.publiceren = jsonmember::Int(o, "publiceren");
+    it.blokkeren = jsonmember::Int(o, "blokkeren");
+    it.agenda = jsonmember::Int(o, "agendameldingen");
+    it.tips = jsonmember::Int(o, "tipsversturen");
+    it.badgenumber = jsonmember::Int(o, "badgenumber");
+    it.accessability = jsonmember::Int(o, "accessability");
+    it.freetext = jsonmember::Text(o, "freetext");
+    it.alerttext = jsonmember::Text(o, "alerttext");
+    it.phone = jsonmember::Text(o, "phone");
+    it.website = jsonmember::Text(o, "website");
+    it.email = jsonmember::Text(o, "email");
+    it.street = jsonmember::Text(o, "street");
+    it.photo1 = jsonmember::Text(o, "photo1");
+    it.photo2 = jsonmember::Text(o, "photo2");
+    it.photo3 = jsonmember::Text(o, "photo3");
+    it.badgetekst = jsonmember::Text(o, "badgetekst");
+    it.city_name = jsonmember::Text(o, "city_name");
+    it.sm_url = jsonmember::Text(o, "sm_url");
+    it.startdate = ParseDateText(jsonmember::Text(o, "startdate"));
+    it.enddate = ParseDateText(jsonmember::Text(o, "enddate"));
     if (lookAround) {
-        it.subcat_lanid = intOf(o, "subcat_lanid");
-        it.cat_lanid = intOf(o, "cat_lanid");
+        it.subcat_lanid = jsonmember::Int(o, "subcat_lanid");
+        it.cat_lanid = jsonmember::Int(o, "cat_lanid");
     }
     return it;
 }

@@ -11,6 +11,7 @@
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
+#include "net/jsonmembers.h"
 #include "net/receivers.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
@@ -52,32 +53,6 @@ int r(double v) {
     return int(std::lround(v));
 }
 
-// ---- reading the upper-case reply ---------------------------------------------------------
-
-QString text(const QJsonObject &o, const char *key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    return {};
-}
-
-qint64 integer(const QJsonObject &o, const char *key, qint64 fallback = 0) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return qint64(v.toDouble());
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? n : fallback;
-}
-
-double real(const QJsonObject &o, const char *key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isDouble())
-        return v.toDouble();
-    return FloatOrDefault(v.toString().trimmed(), 0);
-}
 
 bool holdsNothing(const QString &reply) {
     const QString t = reply.trimmed();
@@ -102,66 +77,66 @@ bool ParseGetItemReply(const QString &reply, tItem &item) {
         return false;
     bool ok = false;
     const QJsonObject o = TX::MakeJson(reply, &ok);
-    if (!ok || integer(o, "ID") <= 0)
+    if (!ok || jsonmember::Int64(o, "ID") <= 0)
         return false;
     tItem a;
     ResetItem(a);
-    a.id = int(integer(o, "ID"));
-    a.user_id = int(integer(o, "USER_ID"));
-    a.SubCat_ID = int(integer(o, "SUBCAT_ID"));
-    a.kind = int(integer(o, "ITEMKIND"));
-    a.gpslat = real(o, "GPSLAT");
-    a.gpslong = real(o, "GPSLONG");
-    a.title = text(o, "TITLE");
-    a.subtitle = text(o, "SUBTITLE");
-    a.title_font_name = text(o, "TITLE_FONT_NAME");
-    a.freetext = text(o, "FREETEXT");
-    a.alerttext = text(o, "ALERTTEXT");
-    a.phone = text(o, "PHONE");
-    a.website = text(o, "WEBSITE");
-    a.email = text(o, "EMAIL");
-    a.street = text(o, "STREET");
-    a.photo1 = text(o, "PHOTO1");
-    a.photo2 = text(o, "PHOTO2");
-    a.photo3 = text(o, "PHOTO3");
-    a.subtitle_font_name = text(o, "SUBTITLE_FONT_NAME");
-    a.freetext_font_name = text(o, "FREETEXT_FONT_NAME");
-    a.extrawebsite = text(o, "EXTRAWEBSITE");
-    a.extrawebsitecaption = text(o, "EXTRAWEBSITECAPTION");
-    a.badgetekst = text(o, "BADGETEKST");
-    a.caption1 = text(o, "CAPTION1");
-    a.caption2 = text(o, "CAPTION2");
-    a.caption3 = text(o, "CAPTION3");
-    a.city_name = text(o, "CITY_NAME");
-    a.sm_url = text(o, "SM_URL");
-    a.fn_logo = text(o, "FN_LOGO");
+    a.id = int(jsonmember::Int64(o, "ID"));
+    a.user_id = int(jsonmember::Int64(o, "USER_ID"));
+    a.SubCat_ID = int(jsonmember::Int64(o, "SUBCAT_ID"));
+    a.kind = int(jsonmember::Int64(o, "ITEMKIND"));
+    a.gpslat = jsonmember::Float(o, "GPSLAT");
+    a.gpslong = jsonmember::Float(o, "GPSLONG");
+    a.title = jsonmember::Text(o, "TITLE");
+    a.subtitle = jsonmember::Text(o, "SUBTITLE");
+    a.title_font_name = jsonmember::Text(o, "TITLE_FONT_NAME");
+    a.freetext = jsonmember::Text(o, "FREETEXT");
+    a.alerttext = jsonmember::Text(o, "ALERTTEXT");
+    a.phone = jsonmember::Text(o, "PHONE");
+    a.website = jsonmember::Text(o, "WEBSITE");
+    a.email = jsonmember::Text(o, "EMAIL");
+    a.street = jsonmember::Text(o, "STREET");
+    a.photo1 = jsonmember::Text(o, "PHOTO1");
+    a.photo2 = jsonmember::Text(o, "PHOTO2");
+    a.photo3 = jsonmember::Text(o, "PHOTO3");
+    a.subtitle_font_name = jsonmember::Text(o, "SUBTITLE_FONT_NAME");
+    a.freetext_font_name = jsonmember::Text(o, "FREETEXT_FONT_NAME");
+    a.extrawebsite = jsonmember::Text(o, "EXTRAWEBSITE");
+    a.extrawebsitecaption = jsonmember::Text(o, "EXTRAWEBSITECAPTION");
+    a.badgetekst = jsonmember::Text(o, "BADGETEKST");
+    a.caption1 = jsonmember::Text(o, "CAPTION1");
+    a.caption2 = jsonmember::Text(o, "CAPTION2");
+    a.caption3 = jsonmember::Text(o, "CAPTION3");
+    a.city_name = jsonmember::Text(o, "CITY_NAME");
+    a.sm_url = jsonmember::Text(o, "SM_URL");
+    a.fn_logo = jsonmember::Text(o, "FN_LOGO");
     if (a.fn_logo.isEmpty())
         a.fn_logo = QStringLiteral("Logo.png");
-    a.title_picture_fn = text(o, "TITLE_PICTURE_FN");
+    a.title_picture_fn = jsonmember::Text(o, "TITLE_PICTURE_FN");
     if (a.title_picture_fn.isEmpty())
         a.title_picture_fn = QStringLiteral("banner.png");
-    a.title_is_picture = int(integer(o, "TITLE_IS_PICTURE"));
-    a.title_font_size = int(integer(o, "TITLE_FONT_SIZE"));
-    a.title_style = int(integer(o, "TITLE_STYLE"));
-    a.credits = int(integer(o, "CREDITS"));
-    a.publiceren = int(integer(o, "PUBLICEREN"));
-    a.blokkeren = int(integer(o, "BLOKKEREN"));
-    a.subtitle_font_size = int(integer(o, "SUBTITLE_FONT_SIZE"));
-    a.subtitle_font_style = int(integer(o, "SUBTITLE_FONT_STYLE"));
-    a.freetext_font_style = int(integer(o, "FREETEXT_FONT_STYLE"));
-    a.allowcomments = int(integer(o, "ALLOWCOMMENTS"));
-    a.allowChat = int(integer(o, "ALLOWCHAT"));
-    a.acc_man_id = int(integer(o, "ACC_MAN_ID"));
-    a.badgenumber = int(integer(o, "BADGENUMBER"));
-    a.accessability = int(integer(o, "ACCESSABILITY"));
-    a.freetext_font_size = int(integer(o, "FREETEXT_FONT_SIZE", 14));
-    a.title_font_color = integer(o, "TITLE_FONT_COLOR");
-    a.title_bg_color = integer(o, "TITLE_BG_COLOR");
-    a.subtitle_font_color = integer(o, "SUBTITLE_FONT_COLOR");
-    a.freetext_font_color = integer(o, "FREETEXT_FONT_COLOR");
-    a.freetext_bg_color = integer(o, "FREETEXT_BG_COLOR");
-    a.startdate = ParseDateText(text(o, "STARTDATE"));
-    a.enddate = ParseDateText(text(o, "ENDDATE"));
+    a.title_is_picture = int(jsonmember::Int64(o, "TITLE_IS_PICTURE"));
+    a.title_font_size = int(jsonmember::Int64(o, "TITLE_FONT_SIZE"));
+    a.title_style = int(jsonmember::Int64(o, "TITLE_STYLE"));
+    a.credits = int(jsonmember::Int64(o, "CREDITS"));
+    a.publiceren = int(jsonmember::Int64(o, "PUBLICEREN"));
+    a.blokkeren = int(jsonmember::Int64(o, "BLOKKEREN"));
+    a.subtitle_font_size = int(jsonmember::Int64(o, "SUBTITLE_FONT_SIZE"));
+    a.subtitle_font_style = int(jsonmember::Int64(o, "SUBTITLE_FONT_STYLE"));
+    a.freetext_font_style = int(jsonmember::Int64(o, "FREETEXT_FONT_STYLE"));
+    a.allowcomments = int(jsonmember::Int64(o, "ALLOWCOMMENTS"));
+    a.allowChat = int(jsonmember::Int64(o, "ALLOWCHAT"));
+    a.acc_man_id = int(jsonmember::Int64(o, "ACC_MAN_ID"));
+    a.badgenumber = int(jsonmember::Int64(o, "BADGENUMBER"));
+    a.accessability = int(jsonmember::Int64(o, "ACCESSABILITY"));
+    a.freetext_font_size = int(jsonmember::Int64(o, "FREETEXT_FONT_SIZE", 14));
+    a.title_font_color = jsonmember::Int64(o, "TITLE_FONT_COLOR");
+    a.title_bg_color = jsonmember::Int64(o, "TITLE_BG_COLOR");
+    a.subtitle_font_color = jsonmember::Int64(o, "SUBTITLE_FONT_COLOR");
+    a.freetext_font_color = jsonmember::Int64(o, "FREETEXT_FONT_COLOR");
+    a.freetext_bg_color = jsonmember::Int64(o, "FREETEXT_BG_COLOR");
+    a.startdate = ParseDateText(jsonmember::Text(o, "STARTDATE"));
+    a.enddate = ParseDateText(jsonmember::Text(o, "ENDDATE"));
     a.dx = int(RoundHalfEven(Distance(a.gpslat, a.gpslong, searchfor.lat, searchfor.long_)));
     item = a;
     return true;
