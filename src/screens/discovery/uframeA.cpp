@@ -80,55 +80,9 @@ tItem readRandomAd(const QJsonObject &o)
 {
     tItem item;
     ResetItem(item);
-    item.id = jsonmember::Int(o, "id");
-    item.user_id = jsonmember::Int(o, "user_id");
-    item.kind = jsonmember::Int(o, "itemkind");
-    item.gpslat = jsonmember::Float(o, "gpslat");
-    item.gpslong = jsonmember::Float(o, "gpslong");
-    item.title = jsonmember::Text(o, "title");
-    item.subtitle = jsonmember::Text(o, "subtitle");
-    item.fn_logo = jsonmember::Text(o, "fn_logo");
-    if (item.fn_logo.isEmpty())
-        item.fn_logo = QStringLiteral("Logo.png");
-    item.title_is_picture = jsonmember::Int(o, "title_is_picture");
-    item.title_picture_fn = jsonmember::Text(o, "title_picture_fn");
-    if (item.title_picture_fn.isEmpty())
-        item.title_picture_fn = QStringLiteral("banner.png");
-    item.title_font_name = jsonmember::Text(o, "title_font_name");
-    item.subtitle_font_name = jsonmember::Text(o, "subtitle_font_name");
-    item.freetext_font_name = jsonmember::Text(o, "freetext_font_name");
-    item.title_font_color = jsonmember::Int64(o, "title_font_color");
-    item.title_bg_color = jsonmember::Int64(o, "title_bg_color");
-    item.subtitle_font_color = jsonmember::Int64(o, "subtitle_font_color");
-    item.freetext_font_color = jsonmember::Int64(o, "freetext_font_color");
-    item.freetext_bg_color = jsonmember::Int64(o, "freetext_bg_color");
-    item.title_font_size = jsonmember::Int(o, "title_font_size");
-    item.title_style = jsonmember::Int(o, "title_style");
-    item.subtitle_font_size = jsonmember::Int(o, "subtitle_font_size");
-    item.subtitle_font_style = jsonmember::Int(o, "subtitle_font_style");
-    item.freetext_font_style = jsonmember::Int(o, "freetext_font_style");
-    item.freetext_font_size = jsonmember::Int(o, "freetext_font_size", 14);
-    item.credits = jsonmember::Int(o, "credits");
-    item.publiceren = jsonmember::Int(o, "publiceren");
-    item.blokkeren = jsonmember::Int(o, "blokkeren");
+    jsonmember::ReadListedAd(o, item);
     item.agenda = jsonmember::Int(o, "agenda");
     item.tips = jsonmember::Int(o, "tips");
-    item.badgenumber = jsonmember::Int(o, "badgenumber");
-    item.accessability = jsonmember::Int(o, "accessability");
-    item.freetext = jsonmember::Text(o, "freetext");
-    item.alerttext = jsonmember::Text(o, "alerttext");
-    item.phone = jsonmember::Text(o, "phone");
-    item.website = jsonmember::Text(o, "website");
-    item.email = jsonmember::Text(o, "email");
-    item.street = jsonmember::Text(o, "street");
-    item.photo1 = jsonmember::Text(o, "photo1");
-    item.photo2 = jsonmember::Text(o, "photo2");
-    item.photo3 = jsonmember::Text(o, "photo3");
-    item.badgetekst = jsonmember::Text(o, "badgetekst");
-    item.city_name = jsonmember::Text(o, "city_name");
-    item.sm_url = jsonmember::Text(o, "sm_url");
-    item.startdate = ParseDateText(jsonmember::Text(o, "startdate"));
-    item.enddate = ParseDateText(jsonmember::Text(o, "enddate"));
     item.subcat_lanid = jsonmember::Int(o, "subcat_lan_id");
     return item;
 }

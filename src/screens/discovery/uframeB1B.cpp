@@ -98,55 +98,9 @@ TTapButton *distanceButton(QWidget *parent, const QString &name, int metres)
 tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
 {
     tItem it;
-    it.id = jsonmember::Int(o, "id");
-    it.user_id = jsonmember::Int(o, "user_id");
-    it.kind = jsonmember::Int(o, "itemkind");
-    it.gpslat = jsonmember::Float(o, "gpslat");
-    it.gpslong = jsonmember::Float(o, "gpslong");
-    it.title = jsonmember::Text(o, "title");
-    it.subtitle = jsonmember::Text(o, "subtitle");
-    it.fn_logo = jsonmember::Text(o, "fn_logo");
-    if (it.fn_logo.isEmpty())
-        it.fn_logo = QStringLiteral("Logo.png");
-    it.title_is_picture = jsonmember::Int(o, "title_is_picture");
-    it.title_picture_fn = jsonmember::Text(o, "title_picture_fn");
-    if (it.title_picture_fn.isEmpty())
-        it.title_picture_fn = QStringLiteral("banner.png");
-    it.title_font_name = jsonmember::Text(o, "title_font_name");
-    it.subtitle_font_name = jsonmember::Text(o, "subtitle_font_name");
-    it.freetext_font_name = jsonmember::Text(o, "freetext_font_name");
-    it.title_font_color = jsonmember::Int64(o, "title_font_color");
-    it.title_bg_color = jsonmember::Int64(o, "title_bg_color");
-    it.subtitle_font_color = jsonmember::Int64(o, "subtitle_font_color");
-    it.freetext_font_color = jsonmember::Int64(o, "freetext_font_color");
-    it.freetext_bg_color = jsonmember::Int64(o, "freetext_bg_color");
-    it.title_font_size = jsonmember::Int(o, "title_font_size");
-    it.title_style = jsonmember::Int(o, "title_style");
-    it.subtitle_font_size = jsonmember::Int(o, "subtitle_font_size");
-    it.subtitle_font_style = jsonmember::Int(o, "subtitle_font_style");
-    it.freetext_font_style = jsonmember::Int(o, "freetext_font_style");
-    it.freetext_font_size = jsonmember::Int(o, "freetext_font_size", 14);
-    it.credits = jsonmember::Int(o, "credits");
-    it.publiceren = jsonmember::Int(o, "publiceren");
-    it.blokkeren = jsonmember::Int(o, "blokkeren");
+    jsonmember::ReadListedAd(o, it);
     it.agenda = jsonmember::Int(o, "agendameldingen");
     it.tips = jsonmember::Int(o, "tipsversturen");
-    it.badgenumber = jsonmember::Int(o, "badgenumber");
-    it.accessability = jsonmember::Int(o, "accessability");
-    it.freetext = jsonmember::Text(o, "freetext");
-    it.alerttext = jsonmember::Text(o, "alerttext");
-    it.phone = jsonmember::Text(o, "phone");
-    it.website = jsonmember::Text(o, "website");
-    it.email = jsonmember::Text(o, "email");
-    it.street = jsonmember::Text(o, "street");
-    it.photo1 = jsonmember::Text(o, "photo1");
-    it.photo2 = jsonmember::Text(o, "photo2");
-    it.photo3 = jsonmember::Text(o, "photo3");
-    it.badgetekst = jsonmember::Text(o, "badgetekst");
-    it.city_name = jsonmember::Text(o, "city_name");
-    it.sm_url = jsonmember::Text(o, "sm_url");
-    it.startdate = ParseDateText(jsonmember::Text(o, "startdate"));
-    it.enddate = ParseDateText(jsonmember::Text(o, "enddate"));
     if (lookAround) {
         it.subcat_lanid = jsonmember::Int(o, "subcat_lanid");
         it.cat_lanid = jsonmember::Int(o, "cat_lanid");
