@@ -95,9 +95,21 @@ int main(int argc, char *argv[])
         cold.append(showMs(pictures, remoteName));
     }
     const double decode = bench::median(alone);
-    bench::report({"cache hit shown in a block (1200x900 PNG at 320x240)", bench::median(hit), "ms",
-                   "read + decode alone", decode, {}, 0, false});
-    bench::report({"cold fetch from local server, stored and shown", bench::median(cold), "ms", "read + decode alone",
-                   decode, {}, 0, false});
+    bench::report({"cache hit shown in a block (1200x900 PNG at 320x240)",
+                   bench::median(hit),
+                   "ms",
+                   "read + decode alone",
+                   decode,
+                   {},
+                   0,
+                   false});
+    bench::report({"cold fetch from local server, stored and shown",
+                   bench::median(cold),
+                   "ms",
+                   "read + decode alone",
+                   decode,
+                   {},
+                   0,
+                   false});
     return 0;
 }

@@ -53,7 +53,8 @@ Frames scrollThrough(TFrameB1B *page)
                 content->repaint();
         }));
         if (frames.times.last() > 16 && qEnvironmentVariableIsSet("BENCH_VERBOSE"))
-            qInfo("slow frame %d: %.1f ms, blocks %d -> %d", frame, frames.times.last(), builtBefore, page->BuiltCount());
+            qInfo("slow frame %d: %.1f ms, blocks %d -> %d", frame, frames.times.last(), builtBefore,
+                  page->BuiltCount());
     }
     frames.built = page->BuiltCount();
     return frames;

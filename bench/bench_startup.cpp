@@ -22,8 +22,7 @@ double runProgramMs(const QString &program, const QStringList &args, const QProc
     process.setProcessEnvironment(env);
     const double ms = bench::timeMs([&] {
         process.start(program, args);
-        while (!process.canReadLine() && process.waitForReadyRead(30000)) {
-        }
+        while (!process.canReadLine() && process.waitForReadyRead(30000)) {}
     });
     process.waitForFinished(60000);
     return ms;
@@ -68,8 +67,10 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     const QProcessEnvironment env = homeIn(home);
     const QString client = QStringLiteral(ORMSVALE_BENCH_DIR "/../src/ormsvale");
-    const QStringList args{"--server", "127.0.0.1", "--tcp-port", QString::number(ports.tcp), "--tcp6-port",
-                           QString::number(ports.tcp6), "--http-port", QString::number(ports.http),
+    const QStringList args{"--server",          "127.0.0.1",
+                           "--tcp-port",        QString::number(ports.tcp),
+                           "--tcp6-port",       QString::number(ports.tcp6),
+                           "--http-port",       QString::number(ports.http),
                            "--quit-after-paint"};
     const QString bare = QStringLiteral(ORMSVALE_BENCH_DIR "/tool_barewindow");
 

@@ -75,15 +75,27 @@ int main(int argc, char *argv[])
             sink = sink + copy.at(i % copy.size());
         }
     });
-    bench::report({"scramble + frame", megabytesPerSecond(bytes, scrambleMs), "MB/s",
-                   "plain copy", megabytesPerSecond(bytes, copyMs), {}, 0, false});
+    bench::report({"scramble + frame",
+                   megabytesPerSecond(bytes, scrambleMs),
+                   "MB/s",
+                   "plain copy",
+                   megabytesPerSecond(bytes, copyMs),
+                   {},
+                   0,
+                   false});
     const QByteArray scrambled = wire::scrambleBytes(request);
     const double unscrambleMs = bench::medianMs(kRuns, [&] {
         for (int i = 0; i < kRepeats; ++i)
             wire::unscrambleBytes(scrambled);
     });
-    bench::report({"unscramble", megabytesPerSecond(bytes, unscrambleMs), "MB/s", "plain copy",
-                   megabytesPerSecond(bytes, copyMs), {}, 0, false});
+    bench::report({"unscramble",
+                   megabytesPerSecond(bytes, unscrambleMs),
+                   "MB/s",
+                   "plain copy",
+                   megabytesPerSecond(bytes, copyMs),
+                   {},
+                   0,
+                   false});
 
     testsupport::LocalServer server;
     if (!server.start()) {
@@ -94,13 +106,12 @@ int main(int argc, char *argv[])
     echo.start();
     while (echo.port() == 0)
         QThread::msleep(1);
-    const QByteArray login = wire::wrapRequest(QStringLiteral("{\"z\":\"1\",\"e\":\"nobody@example.org\",\"p\":\"x\",\"q\":\"1\"}"));
-    const double requestMs = bench::medianMs(kRuns * 3, [&] {
-        testsupport::udpExchange(QHostAddress::LocalHost, server.ports().udp2, login, 2000);
-    });
-    const double echoMs = bench::medianMs(kRuns * 3, [&] {
-        testsupport::udpExchange(QHostAddress::LocalHost, echo.port(), login, 2000);
-    });
+    const QByteArray login =
+        wire::wrapRequest(QStringLiteral("{\"z\":\"1\",\"e\":\"nobody@example.org\",\"p\":\"x\",\"q\":\"1\"}"));
+    const double requestMs = bench::medianMs(
+        kRuns * 3, [&] { testsupport::udpExchange(QHostAddress::LocalHost, server.ports().udp2, login, 2000); });
+    const double echoMs = bench::medianMs(
+        kRuns * 3, [&] { testsupport::udpExchange(QHostAddress::LocalHost, echo.port(), login, 2000); });
     echo.stop();
     echo.wait();
     bench::report({"numbered request round trip (log in)", requestMs, "ms", "bare UDP echo", echoMs, {}, 0, false});

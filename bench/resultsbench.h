@@ -29,13 +29,14 @@ inline QString ad(int id, double north)
 {
     const double lat = (kLat + north / 111195.0) * M_PI / 180.0;
     const bool banner = id % 5 == 0;
-    return QStringLiteral(R"({"id":"%1","user_id":"%2","itemkind":"1","title":"Ad number %1 on the market",)"
-                          R"("subtitle":"Open every day from 9 to 18","street":"Markt %1","city_name":"Vlissingen",)"
-                          R"("gpslat":"%3","gpslong":"%4","title_is_picture":"%5","fn_logo":"%6",)"
-                          R"("title_picture_fn":"%7","title_font_size":"18","subtitle_font_size":"12",)"
-                          R"("title_font_color":"4278190080","title_bg_color":"%8","subtitle_font_color":"4282664004",)"
-                          R"("badgenumber":"%9","badgetekst":"%10","agendameldingen":"1","tipsversturen":"1",)"
-                          R"("phone":"0118 000 000","website":"https://example.org/%1","freetext":"Some words about ad %1."})")
+    return QStringLiteral(
+               R"({"id":"%1","user_id":"%2","itemkind":"1","title":"Ad number %1 on the market",)"
+               R"("subtitle":"Open every day from 9 to 18","street":"Markt %1","city_name":"Vlissingen",)"
+               R"("gpslat":"%3","gpslong":"%4","title_is_picture":"%5","fn_logo":"%6",)"
+               R"("title_picture_fn":"%7","title_font_size":"18","subtitle_font_size":"12",)"
+               R"("title_font_color":"4278190080","title_bg_color":"%8","subtitle_font_color":"4282664004",)"
+               R"("badgenumber":"%9","badgetekst":"%10","agendameldingen":"1","tipsversturen":"1",)"
+               R"("phone":"0118 000 000","website":"https://example.org/%1","freetext":"Some words about ad %1."})")
         .arg(id)
         .arg(1000 + id)
         .arg(lat, 0, 'f', 9)

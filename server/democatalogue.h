@@ -24,7 +24,7 @@ struct Town {
     const char *phonePrefix;
     double lat; // degrees
     double lng;
-    int weight; // how many ads it gets relative to the others
+    int weight;          // how many ads it gets relative to the others
     const char *streets; // "|"-separated
 };
 const QList<Town> &towns();

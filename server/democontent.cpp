@@ -71,10 +71,10 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < m_columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        return statements.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(QLatin1String(table), m_columns.join(QLatin1Char(',')),
-                                          marks.join(QLatin1Char(','))),
-                                 m_values);
+        return statements.insert(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(table), m_columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            m_values);
     }
 
 private:
@@ -106,8 +106,8 @@ public:
     bool run(QString &error)
     {
         const bool ok = categories() && cities() && owners() && ads() && agendaCategoryAds() && agendaEvents()
-            && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes() && logins()
-            && mailings();
+                        && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes()
+                        && logins() && mailings();
         if (!ok)
             error = QStringLiteral("demo content could not be stored: %1").arg(m_failure);
         return ok;
@@ -158,7 +158,10 @@ private:
         return towns().first();
     }
 
-    QString street(const Town &town) { return anyOf(split(town.streets)) + QLatin1Char(' ') + QString::number(1 + pick(120)); }
+    QString street(const Town &town)
+    {
+        return anyOf(split(town.streets)) + QLatin1Char(' ') + QString::number(1 + pick(120));
+    }
     QString phone(const Town &town)
     {
         return QString::fromLatin1(town.phonePrefix) + QLatin1Char('-') + QString::number(100000 + pick(900000));
@@ -191,19 +194,31 @@ private:
     {
         int order = 0;
         for (const MainCategory &c : mainCategories()) {
-            if (!stored(Row().set("id", c.id).set("title", u8(c.title)).set("lan_id", c.lanId).set("sortorder", ++order)
+            if (!stored(Row()
+                            .set("id", c.id)
+                            .set("title", u8(c.title))
+                            .set("lan_id", c.lanId)
+                            .set("sortorder", ++order)
                             .insertInto(m_sql, "maincats"),
                         "main category"))
                 return false;
         }
         // The agenda category's ads carry subcategory 1000, so that their category shows like any other.
-        if (!stored(Row().set("id", kAgendaSubcat).set("maincat_id", kAgendaCategory).set("title", QStringLiteral("Agenda"))
-                        .set("lan_id", 911).insertInto(m_sql, "subcats"),
+        if (!stored(Row()
+                        .set("id", kAgendaSubcat)
+                        .set("maincat_id", kAgendaCategory)
+                        .set("title", QStringLiteral("Agenda"))
+                        .set("lan_id", 911)
+                        .insertInto(m_sql, "subcats"),
                     "agenda subcategory"))
             return false;
         for (const Subcategory &s : subcategories()) {
-            if (!stored(Row().set("id", subcatId(s.lanId)).set("maincat_id", s.mainId).set("title", u8(s.title))
-                            .set("lan_id", s.lanId).insertInto(m_sql, "subcats"),
+            if (!stored(Row()
+                            .set("id", subcatId(s.lanId))
+                            .set("maincat_id", s.mainId)
+                            .set("title", u8(s.title))
+                            .set("lan_id", s.lanId)
+                            .insertInto(m_sql, "subcats"),
                         "subcategory"))
                 return false;
         }
@@ -213,8 +228,13 @@ private:
     bool cities()
     {
         for (const Town &t : towns()) {
-            if (!stored(Row().set("id", t.id).set("name", u8(t.name)).set("zipcode", u8(t.zipcode)).set("lat", t.lat)
-                            .set("lng", t.lng).insertInto(m_sql, "cities"),
+            if (!stored(Row()
+                            .set("id", t.id)
+                            .set("name", u8(t.name))
+                            .set("zipcode", u8(t.zipcode))
+                            .set("lat", t.lat)
+                            .set("lng", t.lng)
+                            .insertInto(m_sql, "cities"),
                         "city"))
                 return false;
         }
@@ -228,11 +248,19 @@ private:
         for (const QString &name : ownerNames()) {
             const Town &town = weightedTown();
             const QString email = slug(name.section(QLatin1Char(' '), 0, 0)) + QLatin1Char('.')
-                + slug(name.section(QLatin1Char(' '), 1)) + QStringLiteral("@example.org");
-            if (!stored(Row().set("id", id).set("email", email).set("password_hash", QStringLiteral("!"))
-                            .set("displayname", name).set("is_advertiser", 1).set("credits", 50 + pick(400))
-                            .set("city_id", town.id).set("cityname", u8(town.name)).set("zipcode", u8(town.zipcode))
-                            .set("country", QStringLiteral("NL")).set("language", QStringLiteral("NL"))
+                                  + slug(name.section(QLatin1Char(' '), 1)) + QStringLiteral("@example.org");
+            if (!stored(Row()
+                            .set("id", id)
+                            .set("email", email)
+                            .set("password_hash", QStringLiteral("!"))
+                            .set("displayname", name)
+                            .set("is_advertiser", 1)
+                            .set("credits", 50 + pick(400))
+                            .set("city_id", town.id)
+                            .set("cityname", u8(town.name))
+                            .set("zipcode", u8(town.zipcode))
+                            .set("country", QStringLiteral("NL"))
+                            .set("language", QStringLiteral("NL"))
                             .insertInto(m_sql, "accounts"),
                         "owner"))
                 return false;
@@ -274,10 +302,10 @@ private:
     };
     Look look()
     {
-        static const QStringList fonts = {QStringLiteral("Georgia"),     QStringLiteral("Arial"),
-                                          QStringLiteral("Verdana"),     QStringLiteral("Times New Roman"),
+        static const QStringList fonts = {QStringLiteral("Georgia"),      QStringLiteral("Arial"),
+                                          QStringLiteral("Verdana"),      QStringLiteral("Times New Roman"),
                                           QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),
-                                          QStringLiteral("Courier New"), QStringLiteral("Trebuchet MS")};
+                                          QStringLiteral("Courier New"),  QStringLiteral("Trebuchet MS")};
         // Background with a title and subtitle colour that read well on it.
         static const QList<std::array<qint64, 3>> schemes = {
             {0xFFFFFFFFLL, 0xFF00008BLL, 0xFF000000LL}, {0xFFFFFFE0LL, 0xFF800000LL, 0xFF2F4F4FLL},
@@ -303,8 +331,8 @@ private:
                 return title;
             }
         }
-        const QString title = anyOf(prefixes) + QLatin1Char(' ') + u8(town.name) + QLatin1Char(' ')
-            + QString::number(m_titles.size());
+        const QString title =
+            anyOf(prefixes) + QLatin1Char(' ') + u8(town.name) + QLatin1Char(' ') + QString::number(m_titles.size());
         m_titles.insert(title);
         return title;
     }
@@ -333,10 +361,10 @@ private:
         const QString subtitleEn = split(s.subtitlesEn).value(variant);
         const TextPair &opening = any(openingLines());
         const TextPair &extra = any(extraLines());
-        const QString freeNl = QStringLiteral("%1 in %2: %3.\n%4\n%5")
-                                   .arg(title, u8(town.name), subtitleNl, u8(opening.nl), u8(extra.nl));
-        const QString freeEn = QStringLiteral("%1 in %2: %3.\n%4\n%5")
-                                   .arg(title, u8(town.name), subtitleEn, u8(opening.en), u8(extra.en));
+        const QString freeNl =
+            QStringLiteral("%1 in %2: %3.\n%4\n%5").arg(title, u8(town.name), subtitleNl, u8(opening.nl), u8(extra.nl));
+        const QString freeEn =
+            QStringLiteral("%1 in %2: %3.\n%4\n%5").arg(title, u8(town.name), subtitleEn, u8(opening.en), u8(extra.en));
         const bool withAlert = chance(35);
         const TextPair &alert = any(alertTexts());
         const bool withStreet = index == 0 || chance(88);
@@ -352,10 +380,19 @@ private:
             keywords.removeLast();
 
         Row row;
-        row.set("id", id).set("user_id", ownerFor(index)).set("subcat_id", subcatId(s.lanId)).set("itemkind", kind)
-            .set("city_id", town.id).set("city_name", u8(town.name)).set("gpslat", lat).set("gpslong", lng)
-            .set("language", QStringLiteral("NL")).set("title", title).set("subtitle", subtitleNl)
-            .set("freetext", freeNl).set("alerttext", withAlert ? u8(alert.nl) : QString())
+        row.set("id", id)
+            .set("user_id", ownerFor(index))
+            .set("subcat_id", subcatId(s.lanId))
+            .set("itemkind", kind)
+            .set("city_id", town.id)
+            .set("city_name", u8(town.name))
+            .set("gpslat", lat)
+            .set("gpslong", lng)
+            .set("language", QStringLiteral("NL"))
+            .set("title", title)
+            .set("subtitle", subtitleNl)
+            .set("freetext", freeNl)
+            .set("alerttext", withAlert ? u8(alert.nl) : QString())
             .set("phone", chance(90) ? phone(town) : QString())
             .set("website", chance(75) ? QStringLiteral("https://www.%1.example.nl").arg(site) : QString())
             .set("email", chance(80) ? QStringLiteral("info@%1.example.nl").arg(site) : QString())
@@ -363,46 +400,82 @@ private:
             .set("sm_url", chance(25) ? QStringLiteral("https://social.example.org/%1").arg(site) : QString())
             .set("fn_logo", kind >= 1 || chance(30) ? QStringLiteral("logo_%1.png").arg(id) : QString())
             .set("title_is_picture", titleIsPicture)
-            .set("title_picture_fn", titleIsPicture == 2 || (kind >= 1 && chance(30)) ? QStringLiteral("banner_%1.png").arg(id)
-                                                                                       : QString())
-            .set("title_font_name", kind >= 1 ? l.font : QString()).set("title_font_size", 18 + pick(4) * 2)
-            .set("title_font_color", l.titleColour).set("title_bg_color", l.background).set("title_style", pick(8))
-            .set("subtitle_font_name", kind >= 1 ? l.font : QString()).set("subtitle_font_size", 11 + pick(3))
-            .set("subtitle_font_style", chance(30) ? 4 : 0).set("subtitle_font_color", l.subtitleColour)
-            .set("freetext_font_name", QString()).set("freetext_font_size", 14).set("freetext_font_style", 0)
-            .set("freetext_font_color", 0xFF000000LL).set("freetext_bg_color", 0xFFFFFFFFLL)
-            .set("credits", kind * 2).set("publiceren", index % 53 == 11 ? 0 : 1).set("blokkeren", 0)
-            .set("agenda", 1).set("tips", 1).set("badgenumber", withBadge ? badge : 0)
+            .set("title_picture_fn",
+                 titleIsPicture == 2 || (kind >= 1 && chance(30)) ? QStringLiteral("banner_%1.png").arg(id) : QString())
+            .set("title_font_name", kind >= 1 ? l.font : QString())
+            .set("title_font_size", 18 + pick(4) * 2)
+            .set("title_font_color", l.titleColour)
+            .set("title_bg_color", l.background)
+            .set("title_style", pick(8))
+            .set("subtitle_font_name", kind >= 1 ? l.font : QString())
+            .set("subtitle_font_size", 11 + pick(3))
+            .set("subtitle_font_style", chance(30) ? 4 : 0)
+            .set("subtitle_font_color", l.subtitleColour)
+            .set("freetext_font_name", QString())
+            .set("freetext_font_size", 14)
+            .set("freetext_font_style", 0)
+            .set("freetext_font_color", 0xFF000000LL)
+            .set("freetext_bg_color", 0xFFFFFFFFLL)
+            .set("credits", kind * 2)
+            .set("publiceren", index % 53 == 11 ? 0 : 1)
+            .set("blokkeren", 0)
+            .set("agenda", 1)
+            .set("tips", 1)
+            .set("badgenumber", withBadge ? badge : 0)
             .set("badgetekst", withBadge ? u8(badgeTexts().at(badge - 1).nl) : QString())
-            .set("accessability", chance(30) ? 1 : 0).set("allowcomments", chance(80) ? 1 : 0)
-            .set("allowchat", 0).set("acc_man_id", 103).set("inserted", stamp(QDateTime(m_today.addDays(-pick(200)), QTime(9, 0))))
+            .set("accessability", chance(30) ? 1 : 0)
+            .set("allowcomments", chance(80) ? 1 : 0)
+            .set("allowchat", 0)
+            .set("acc_man_id", 103)
+            .set("inserted", stamp(QDateTime(m_today.addDays(-pick(200)), QTime(9, 0))))
             .set("removetime", dayStamp(m_today.addDays(index % 41 == 5 ? 2 : 20 + pick(340))))
             .set("views", 5 + pick(800));
         for (int k = 0; k < keywords.size(); ++k)
-            row.set(k == 0 ? "keyword1" : k == 1 ? "keyword2" : k == 2 ? "keyword3" : k == 3 ? "keyword4"
-                        : k == 4 ? "keyword5" : k == 5 ? "keyword6" : k == 6 ? "keyword7" : k == 7 ? "keyword8"
-                        : k == 8 ? "keyword9" : "keyword10",
+            row.set(k == 0   ? "keyword1"
+                    : k == 1 ? "keyword2"
+                    : k == 2 ? "keyword3"
+                    : k == 3 ? "keyword4"
+                    : k == 4 ? "keyword5"
+                    : k == 5 ? "keyword6"
+                    : k == 6 ? "keyword7"
+                    : k == 7 ? "keyword8"
+                    : k == 8 ? "keyword9"
+                             : "keyword10",
                     keywords[k]);
         QList<int> captionIndex;
         for (int p = 1; p <= photos; ++p) {
             captionIndex.append(pick(photoCaptions().size()));
             row.set(p == 1 ? "photo1" : p == 2 ? "photo2" : "photo3", QStringLiteral("photo_%1_%2.png").arg(id).arg(p));
-            row.set(p == 1 ? "caption1" : p == 2 ? "caption2" : "caption3", u8(photoCaptions().at(captionIndex.last()).nl));
+            row.set(p == 1   ? "caption1"
+                    : p == 2 ? "caption2"
+                             : "caption3",
+                    u8(photoCaptions().at(captionIndex.last()).nl));
         }
         if (!stored(row.insertInto(m_sql, "items"), "ad"))
             return false;
 
         Row en;
-        en.set("item_id", id).set("language", QStringLiteral("EN")).set("title", title).set("subtitle", subtitleEn)
-            .set("freetext", freeEn).set("alerttext", withAlert ? u8(alert.en) : QString());
+        en.set("item_id", id)
+            .set("language", QStringLiteral("EN"))
+            .set("title", title)
+            .set("subtitle", subtitleEn)
+            .set("freetext", freeEn)
+            .set("alerttext", withAlert ? u8(alert.en) : QString());
         for (int p = 1; p <= photos; ++p)
-            en.set(p == 1 ? "caption1" : p == 2 ? "caption2" : "caption3", u8(photoCaptions().at(captionIndex[p - 1]).en));
+            en.set(p == 1   ? "caption1"
+                   : p == 2 ? "caption2"
+                            : "caption3",
+                   u8(photoCaptions().at(captionIndex[p - 1]).en));
         if (!stored(en.insertInto(m_sql, "item_trans"), "ad translation"))
             return false;
         if (kind == 3) {
             for (int n = 1; n <= 4; ++n)
-                Row().set("item_id", id).set("volgnr", n).set("photo_fn", QStringLiteral("e_%1_%2.png").arg(id).arg(n))
-                    .set("descr", u8(any(photoCaptions()).nl)).insertInto(m_sql, "etalage");
+                Row()
+                    .set("item_id", id)
+                    .set("volgnr", n)
+                    .set("photo_fn", QStringLiteral("e_%1_%2.png").arg(id).arg(n))
+                    .set("descr", u8(any(photoCaptions()).nl))
+                    .insertInto(m_sql, "etalage");
         }
         m_ads.append({id, kind, lat, lng, u8(town.name)});
         return linkKeywords(id, keywords);
@@ -420,24 +493,44 @@ private:
             const QString title = u8(a.title);
             const QString site = slug(title);
             Row row;
-            row.set("id", id).set("user_id", m_owners.at(pick(m_owners.size()))).set("subcat_id", kAgendaSubcat)
-                .set("itemkind", 1).set("city_id", town.id).set("city_name", u8(town.name)).set("gpslat", lat)
-                .set("gpslong", lng).set("title", title).set("subtitle", u8(a.subtitleNl))
+            row.set("id", id)
+                .set("user_id", m_owners.at(pick(m_owners.size())))
+                .set("subcat_id", kAgendaSubcat)
+                .set("itemkind", 1)
+                .set("city_id", town.id)
+                .set("city_name", u8(town.name))
+                .set("gpslat", lat)
+                .set("gpslong", lng)
+                .set("title", title)
+                .set("subtitle", u8(a.subtitleNl))
                 .set("freetext", QStringLiteral("%1 in %2.\n%3").arg(title, u8(town.name), u8(a.subtitleNl)))
-                .set("website", QStringLiteral("https://www.%1.example.nl").arg(site)).set("street", street(town))
-                .set("fn_logo", QStringLiteral("logo_%1.png").arg(id)).set("title_is_picture", 1)
-                .set("title_font_name", l.font).set("title_font_color", l.titleColour).set("title_bg_color", l.background)
-                .set("subtitle_font_color", l.subtitleColour).set("title_style", 1)
-                .set("startdate", dayStamp(first, 10)).set("enddate", dayStamp(first.addDays(a.lastsDays - 1), 22))
-                .set("removetime", dayStamp(first.addDays(a.lastsDays + 1))).set("inserted", dayStamp(m_today.addDays(-10)))
-                .set("views", 20 + pick(300)).set("keyword1", QStringLiteral("AGENDA")).set("keyword2", u8(town.name).toUpper());
+                .set("website", QStringLiteral("https://www.%1.example.nl").arg(site))
+                .set("street", street(town))
+                .set("fn_logo", QStringLiteral("logo_%1.png").arg(id))
+                .set("title_is_picture", 1)
+                .set("title_font_name", l.font)
+                .set("title_font_color", l.titleColour)
+                .set("title_bg_color", l.background)
+                .set("subtitle_font_color", l.subtitleColour)
+                .set("title_style", 1)
+                .set("startdate", dayStamp(first, 10))
+                .set("enddate", dayStamp(first.addDays(a.lastsDays - 1), 22))
+                .set("removetime", dayStamp(first.addDays(a.lastsDays + 1)))
+                .set("inserted", dayStamp(m_today.addDays(-10)))
+                .set("views", 20 + pick(300))
+                .set("keyword1", QStringLiteral("AGENDA"))
+                .set("keyword2", u8(town.name).toUpper());
             if (!stored(row.insertInto(m_sql, "items"), "agenda ad"))
                 return false;
-            Row().set("item_id", id).set("language", QStringLiteral("EN")).set("title", title)
+            Row()
+                .set("item_id", id)
+                .set("language", QStringLiteral("EN"))
+                .set("title", title)
                 .set("subtitle", u8(a.subtitleEn))
                 .set("freetext", QStringLiteral("%1 in %2.\n%3").arg(title, u8(town.name), u8(a.subtitleEn)))
                 .insertInto(m_sql, "item_trans");
-            if (!linkKeywords(id, {QStringLiteral("AGENDA"), QStringLiteral("EVENT"), title.section(QLatin1Char(' '), 0, 0)}))
+            if (!linkKeywords(
+                    id, {QStringLiteral("AGENDA"), QStringLiteral("EVENT"), title.section(QLatin1Char(' '), 0, 0)}))
                 return false;
             ++id;
         }
@@ -453,9 +546,17 @@ private:
                 continue;
             const EventIdea &idea = any(eventIdeas());
             const QDate day = n < 4 ? m_today : m_today.addDays(1 + pick(120));
-            if (!stored(Row().set("item_id", a.id).set("datum", dayStamp(day, idea.hour)).set("tekst", u8(idea.tekst))
-                            .set("publiceren", 1).set("url", QString()).set("headline", u8(idea.headline))
-                            .set("plaats", a.town).set("gpslat", a.lat).set("gpslong", a.lng).insertInto(m_sql, "agenda_events"),
+            if (!stored(Row()
+                            .set("item_id", a.id)
+                            .set("datum", dayStamp(day, idea.hour))
+                            .set("tekst", u8(idea.tekst))
+                            .set("publiceren", 1)
+                            .set("url", QString())
+                            .set("headline", u8(idea.headline))
+                            .set("plaats", a.town)
+                            .set("gpslat", a.lat)
+                            .set("gpslong", a.lng)
+                            .insertInto(m_sql, "agenda_events"),
                         "agenda event"))
                 return false;
         }
@@ -469,17 +570,31 @@ private:
             const Town &town = townNamed(s.town);
             const auto [lat, lng] = near(town, 0.5);
             const qint64 author = n % 3 == 0 ? 103 : (n % 3 == 1 ? 101 : m_owners.at(pick(m_owners.size())));
-            const qint64 id = Row().set("user_id", author).set("city_id", town.id).set("plaats", u8(town.name))
-                                  .set("gpslat", lat).set("gpslong", lng).set("title", u8(s.titleNl))
-                                  .set("subtitle", u8(s.subtitleNl)).set("freetext1", u8(s.textNl))
-                                  .set("street", u8(s.street)).set("language", QStringLiteral("NL"))
-                                  .set("website", QString()).insertInto(m_sql, "stories");
+            const qint64 id = Row()
+                                  .set("user_id", author)
+                                  .set("city_id", town.id)
+                                  .set("plaats", u8(town.name))
+                                  .set("gpslat", lat)
+                                  .set("gpslong", lng)
+                                  .set("title", u8(s.titleNl))
+                                  .set("subtitle", u8(s.subtitleNl))
+                                  .set("freetext1", u8(s.textNl))
+                                  .set("street", u8(s.street))
+                                  .set("language", QStringLiteral("NL"))
+                                  .set("website", QString())
+                                  .insertInto(m_sql, "stories");
             if (!stored(id, "story"))
                 return false;
-            m_sql.insert(QStringLiteral("UPDATE stories SET photo1 = ?, photo2 = ? WHERE id = ?"),
-                     {QStringLiteral("cl_%1_1.png").arg(id), n % 2 ? QStringLiteral("cl_%1_2.png").arg(id) : QString(), id});
-            Row().set("cl_id", id).set("language", QStringLiteral("EN")).set("title", u8(s.titleEn))
-                .set("subtitle", u8(s.subtitleEn)).set("freetext1", u8(s.textEn)).insertInto(m_sql, "story_trans");
+            m_sql.insert(
+                QStringLiteral("UPDATE stories SET photo1 = ?, photo2 = ? WHERE id = ?"),
+                {QStringLiteral("cl_%1_1.png").arg(id), n % 2 ? QStringLiteral("cl_%1_2.png").arg(id) : QString(), id});
+            Row()
+                .set("cl_id", id)
+                .set("language", QStringLiteral("EN"))
+                .set("title", u8(s.titleEn))
+                .set("subtitle", u8(s.subtitleEn))
+                .set("freetext1", u8(s.textEn))
+                .insertInto(m_sql, "story_trans");
             ++n;
         }
         return true;
@@ -495,19 +610,26 @@ private:
                 const qint64 user = n % 5 == 0 ? 101 : m_owners.at(pick(m_owners.size()));
                 const QStringList words = split(s.keywords);
                 Row row;
-                row.set("subcat_id", subcatId(s.lanId)).set("user_id", user).set("itemkind", 0).set("gpslat", lat)
-                    .set("gpslong", lng).set("title", u8(s.title))
+                row.set("subcat_id", subcatId(s.lanId))
+                    .set("user_id", user)
+                    .set("itemkind", 0)
+                    .set("gpslat", lat)
+                    .set("gpslong", lng)
+                    .set("title", u8(s.title))
                     .set("inserted", stamp(QDateTime(m_today.addDays(-pick(60)), QTime(8 + pick(12), pick(60)))))
                     .set("freetext", u8(s.text))
                     .set("email", sql::scalar(m_db, QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {user}))
-                    .set("plaats", u8(town.name)).set("city_id", town.id).set("keyword1", words.value(0))
-                    .set("keyword2", words.value(1)).set("keyword3", words.value(2));
+                    .set("plaats", u8(town.name))
+                    .set("city_id", town.id)
+                    .set("keyword1", words.value(0))
+                    .set("keyword2", words.value(1))
+                    .set("keyword3", words.value(2));
                 const qint64 id = row.insertInto(m_sql, "smallitems");
                 if (!stored(id, "small ad"))
                     return false;
                 if (chance(60))
                     m_sql.insert(QStringLiteral("UPDATE smallitems SET fn_logo = ? WHERE id = ?"),
-                             {QStringLiteral("s_%1.png").arg(id), id});
+                                 {QStringLiteral("s_%1.png").arg(id), id});
                 for (const QString &w : words)
                     keywordId(w);
                 ++n;
@@ -526,20 +648,22 @@ private:
         // Anna wants to hear about five things; other users about a few; ads offer some.
         for (int k = 0; k < 5; ++k)
             m_sql.insert(QStringLiteral("INSERT OR IGNORE INTO interest_links (interesse_id, mode, owner_id, lat, lng)"
-                                          " VALUES (?, 'RX', 101, ?, ?)"),
-                     {interestIds.at(k * 3), homeLat, homeLong});
+                                        " VALUES (?, 'RX', 101, ?, ?)"),
+                         {interestIds.at(k * 3), homeLat, homeLong});
         for (int k = 0; k < 60; ++k) {
             const bool rx = k % 2 == 0;
             const qint64 owner = rx ? m_owners.at(pick(m_owners.size())) : m_ads.at(pick(m_ads.size())).id;
             m_sql.insert(QStringLiteral("INSERT OR IGNORE INTO interest_links (interesse_id, mode, owner_id, lat, lng)"
-                                          " VALUES (?, ?, ?, ?, ?)"),
-                     {interestIds.at(pick(interestIds.size())), rx ? QStringLiteral("RX") : QStringLiteral("TX"), owner,
-                      homeLat, homeLong});
+                                        " VALUES (?, ?, ?, ?, ?)"),
+                         {interestIds.at(pick(interestIds.size())), rx ? QStringLiteral("RX") : QStringLiteral("TX"),
+                          owner, homeLat, homeLong});
         }
         for (int k = 0; k < 25; ++k) {
             const auto &a = m_ads.at(pick(m_ads.size()));
             const TextPair &alert = any(alertTexts());
-            const qint64 tip = Row().set("item_id", a.id).set("subject", u8(alert.nl))
+            const qint64 tip = Row()
+                                   .set("item_id", a.id)
+                                   .set("subject", u8(alert.nl))
                                    .set("themessage", QStringLiteral("%1 - kom langs in %2!").arg(u8(alert.nl), a.town))
                                    .set("interesse_texts", anyOf(interestTexts()))
                                    .set("sent", stamp(QDateTime(m_today.addDays(-pick(30)), QTime(12, 0))))
@@ -547,7 +671,7 @@ private:
             if (!stored(tip, "tip"))
                 return false;
             m_sql.insert(QStringLiteral("INSERT INTO tip_receivers (tip_id, user_id) VALUES (?, ?)"),
-                     {tip, k % 3 == 2 ? m_owners.at(pick(m_owners.size())) : 101});
+                         {tip, k % 3 == 2 ? m_owners.at(pick(m_owners.size())) : 101});
         }
         return true;
     }
@@ -560,9 +684,10 @@ private:
             const QString name = user == 101 ? QStringLiteral("Anna") : ownerNames().at(int(user - kFirstOwnerId));
             const TextPair &t = any(commentTexts());
             const QDateTime when(m_today.addDays(-pick(90)), QTime(8 + pick(14), pick(60)));
-            m_sql.insert(QStringLiteral("INSERT INTO comments (item_id, user_id, displayname, tijdstip, thecomment)"
-                                          " VALUES (?, ?, ?, ?, ?)"),
-                     {a.id, user, name, when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), u8(chance(50) ? t.nl : t.en)});
+            m_sql.insert(
+                QStringLiteral("INSERT INTO comments (item_id, user_id, displayname, tijdstip, thecomment)"
+                               " VALUES (?, ?, ?, ?, ?)"),
+                {a.id, user, name, when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), u8(chance(50) ? t.nl : t.en)});
         }
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("INSERT INTO likes (item_id, device_id, user_id, mylike, mydislike, following)"
@@ -589,11 +714,11 @@ private:
         for (int k = 0; k < 30; ++k) {
             const QDateTime when(m_today.addDays(-pick(20)), QTime(7 + pick(15), pick(60)));
             m_sql.insert(QStringLiteral("INSERT INTO logins (account_id, device_id, language, platform, at)"
-                                          " VALUES (?, ?, ?, ?, ?)"),
-                     {who.at(pick(who.size())), QStringLiteral("%1").arg(k + 1, 32, 10, QLatin1Char('0')),
-                      chance(60) ? QStringLiteral("NL") : QStringLiteral("EN"),
-                      chance(50) ? QStringLiteral("ANDROID") : QStringLiteral("IOS"),
-                      when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+                                        " VALUES (?, ?, ?, ?, ?)"),
+                         {who.at(pick(who.size())), QStringLiteral("%1").arg(k + 1, 32, 10, QLatin1Char('0')),
+                          chance(60) ? QStringLiteral("NL") : QStringLiteral("EN"),
+                          chance(50) ? QStringLiteral("ANDROID") : QStringLiteral("IOS"),
+                          when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
         }
         return true;
     }
@@ -602,17 +727,24 @@ private:
     {
         for (int k = 0; k < 8; ++k) {
             const auto &a = m_ads.at(pick(m_ads.size()));
-            const QString to = sql::scalar(m_db, QStringLiteral("SELECT email FROM items WHERE id = ?"), {a.id}).toString();
-            Row().set("user_id", 103).set("vanemail", QStringLiteral("team@example.org"))
+            const QString to =
+                sql::scalar(m_db, QStringLiteral("SELECT email FROM items WHERE id = ?"), {a.id}).toString();
+            Row()
+                .set("user_id", 103)
+                .set("vanemail", QStringLiteral("team@example.org"))
                 .set("naaremail", to.isEmpty() ? QStringLiteral("info@example.org") : to)
-                .set("soort", QStringLiteral("vanuit vermelding")).set("onderwerp", QStringLiteral("Uw vermelding"))
+                .set("soort", QStringLiteral("vanuit vermelding"))
+                .set("onderwerp", QStringLiteral("Uw vermelding"))
                 .set("body", QStringLiteral("Goedendag,\n\nUw vermelding staat weer een jaar online.\n\nTeam Ormsvale"))
                 .set("title", sql::scalar(m_db, QStringLiteral("SELECT title FROM items WHERE id = ?"), {a.id}))
                 .set("datumtijd", stamp(QDateTime(m_today.addDays(-pick(100)), QTime(10, 12))) + QStringLiteral(":00"))
                 .insertInto(m_sql, "mailings");
-            Row().set("item_id", a.id).set("teamlid", QStringLiteral("Team Ormsvale"))
+            Row()
+                .set("item_id", a.id)
+                .set("teamlid", QStringLiteral("Team Ormsvale"))
                 .set("datumtijd", stamp(QDateTime(m_today.addDays(-pick(100)), QTime(11, 0))) + QStringLiteral(":00"))
-                .set("tekst", QStringLiteral("Gebeld over verlenging; belt terug.")).insertInto(m_sql, "klantvolg");
+                .set("tekst", QStringLiteral("Gebeld over verlenging; belt terug."))
+                .insertInto(m_sql, "klantvolg");
         }
         return true;
     }

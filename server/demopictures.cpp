@@ -173,12 +173,13 @@ QImage photo(const QString &name, const QString &caption)
 
 Look adLook(const QSqlDatabase &db, qint64 id, const QString &name)
 {
-    QSqlQuery q = sql::run(db,
-                           QStringLiteral("SELECT title, title_font_name, title_bg_color, title_font_color, title_style"
-                                          " FROM items WHERE id = ? AND (fn_logo = ? OR title_picture_fn = ? OR photo1 = ?"
-                                          " OR photo2 = ? OR photo3 = ? OR EXISTS (SELECT 1 FROM etalage e"
-                                          " WHERE e.item_id = items.id AND e.photo_fn = ?))"),
-                           {id, name, name, name, name, name, name});
+    QSqlQuery q =
+        sql::run(db,
+                 QStringLiteral("SELECT title, title_font_name, title_bg_color, title_font_color, title_style"
+                                " FROM items WHERE id = ? AND (fn_logo = ? OR title_picture_fn = ? OR photo1 = ?"
+                                " OR photo2 = ? OR photo3 = ? OR EXISTS (SELECT 1 FROM etalage e"
+                                " WHERE e.item_id = items.id AND e.photo_fn = ?))"),
+                 {id, name, name, name, name, name, name});
     if (!q.next())
         return {};
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong(),
@@ -198,7 +199,8 @@ QString titleNaming(const QSqlDatabase &db, const char *table, const char *colum
 
 DemoPicture drawDemoPicture(const QSqlDatabase &db, const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(logo|banner|photo|e|cl|s)_(\\d{1,9})(?:_(\\d{1,2}))?\\.png$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(logo|banner|photo|e|cl|s)_(\\d{1,9})(?:_(\\d{1,2}))?\\.png$"));
     const QRegularExpressionMatch m = pattern.match(name);
     if (!m.hasMatch())
         return {};

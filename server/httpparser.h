@@ -9,7 +9,7 @@ namespace ormsvale::server {
 
 struct HttpRequest {
     QByteArray method;
-    QString path;  // without the query
+    QString path; // without the query
     QByteArray query;
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
     QByteArray body;

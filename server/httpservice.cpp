@@ -110,7 +110,10 @@ void HttpService::serve(QTcpSocket *socket)
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto *timeout = new QTimer(socket);
     timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    connect(timeout, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     timeout->start(kRequestTimeoutMs);
 
     auto parser = std::make_shared<HttpRequestParser>();
@@ -125,8 +128,7 @@ void HttpService::serve(QTcpSocket *socket)
     };
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser, respond] {
         switch (parser->feed(socket->readAll())) {
-        case HttpRequestParser::State::NeedMore:
-            return;
+        case HttpRequestParser::State::NeedMore: return;
         case HttpRequestParser::State::HeadersDone:
             if (parser->expectsContinue())
                 socket->write("HTTP/1.1 100 Continue\r\n\r\n");
@@ -137,9 +139,7 @@ void HttpService::serve(QTcpSocket *socket)
             socket->write(HttpResponse::error(parser->failStatus()).toBytes());
             socket->disconnectFromHost();
             return;
-        case HttpRequestParser::State::Complete:
-            respond(answerHttpRequest(m_context, parser->request()));
-            return;
+        case HttpRequestParser::State::Complete: respond(answerHttpRequest(m_context, parser->request())); return;
         }
     });
 }

@@ -94,10 +94,11 @@ QByteArray places(ServerContext &context, const LookupRequest &request)
     const QString typed = request.value(QStringLiteral("a")).trimmed().toUpper();
     if (typed.isEmpty())
         return QByteArrayLiteral("[]");
-    QSqlQuery q = sql::run(context.db.database(),
-                           QStringLiteral("SELECT id, name, country, lat, lng FROM cities WHERE upper(name) LIKE ? ESCAPE '\\'"
-                                          " ORDER BY name LIMIT ?"),
-                           {startsWith(typed), kMaxSuggestions});
+    QSqlQuery q =
+        sql::run(context.db.database(),
+                 QStringLiteral("SELECT id, name, country, lat, lng FROM cities WHERE upper(name) LIKE ? ESCAPE '\\'"
+                                " ORDER BY name LIMIT ?"),
+                 {startsWith(typed), kMaxSuggestions});
     QStringList items;
     while (q.next()) {
         const QString name = q.value(1).toString();

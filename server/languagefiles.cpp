@@ -13,13 +13,13 @@ constexpr qint64 kMaxLanguageFileBytes = 2 * 1024 * 1024;
 QString languageName(const QString &code)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("EN"), QStringLiteral("English")},    {QStringLiteral("NL"), QStringLiteral("Nederlands")},
-        {QStringLiteral("DE"), QStringLiteral("Deutsch")},    {QStringLiteral("FR"), QStringLiteral("Français")},
-        {QStringLiteral("ES"), QStringLiteral("Español")},    {QStringLiteral("IT"), QStringLiteral("Italiano")},
-        {QStringLiteral("PT"), QStringLiteral("Português")},  {QStringLiteral("PL"), QStringLiteral("Polski")},
-        {QStringLiteral("DA"), QStringLiteral("Dansk")},      {QStringLiteral("SV"), QStringLiteral("Svenska")},
-        {QStringLiteral("NO"), QStringLiteral("Norsk")},      {QStringLiteral("FI"), QStringLiteral("Suomi")},
-        {QStringLiteral("TR"), QStringLiteral("Türkçe")},     {QStringLiteral("FY"), QStringLiteral("Frysk")},
+        {QStringLiteral("EN"), QStringLiteral("English")},   {QStringLiteral("NL"), QStringLiteral("Nederlands")},
+        {QStringLiteral("DE"), QStringLiteral("Deutsch")},   {QStringLiteral("FR"), QStringLiteral("Français")},
+        {QStringLiteral("ES"), QStringLiteral("Español")},   {QStringLiteral("IT"), QStringLiteral("Italiano")},
+        {QStringLiteral("PT"), QStringLiteral("Português")}, {QStringLiteral("PL"), QStringLiteral("Polski")},
+        {QStringLiteral("DA"), QStringLiteral("Dansk")},     {QStringLiteral("SV"), QStringLiteral("Svenska")},
+        {QStringLiteral("NO"), QStringLiteral("Norsk")},     {QStringLiteral("FI"), QStringLiteral("Suomi")},
+        {QStringLiteral("TR"), QStringLiteral("Türkçe")},    {QStringLiteral("FY"), QStringLiteral("Frysk")},
         {QStringLiteral("ZEE"), QStringLiteral("Zeêuws")},
     };
     return names.value(code, code);
@@ -66,8 +66,8 @@ QList<UiLanguage> availableLanguages(const QString &folder)
     const QStringList files = QDir(folder).entryList({QStringLiteral("lan_*.txt")}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         const QString code = file.mid(4, file.size() - 8);
-        if (!isLanguageCode(code) || code != code.toUpper() || code == QLatin1String("DEF") ||
-            code == QLatin1String("EN"))
+        if (!isLanguageCode(code) || code != code.toUpper() || code == QLatin1String("DEF")
+            || code == QLatin1String("EN"))
             continue;
         result.append({code, languageName(code)});
     }

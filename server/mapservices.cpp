@@ -27,25 +27,82 @@ const QList<Polygon> &landPolygons()
 {
     static const QList<Polygon> land = {
         // Walcheren with the Sloe, joined to Zuid-Beveland by land south of the Veerse Meer
-        {{51.595, 3.555}, {51.600, 3.610}, {51.570, 3.680}, {51.545, 3.700}, {51.528, 3.745}, {51.500, 3.760},
-         {51.460, 3.740}, {51.448, 3.690}, {51.440, 3.640}, {51.438, 3.590}, {51.442, 3.550}, {51.460, 3.505}, {51.490, 3.470}, {51.512, 3.440},
-         {51.535, 3.430}, {51.558, 3.465}, {51.575, 3.505}},
+        {{51.595, 3.555},
+         {51.600, 3.610},
+         {51.570, 3.680},
+         {51.545, 3.700},
+         {51.528, 3.745},
+         {51.500, 3.760},
+         {51.460, 3.740},
+         {51.448, 3.690},
+         {51.440, 3.640},
+         {51.438, 3.590},
+         {51.442, 3.550},
+         {51.460, 3.505},
+         {51.490, 3.470},
+         {51.512, 3.440},
+         {51.535, 3.430},
+         {51.558, 3.465},
+         {51.575, 3.505}},
         // Zuid-Beveland
-        {{51.455, 3.690}, {51.500, 3.720}, {51.540, 3.800}, {51.552, 3.900}, {51.535, 3.980}, {51.505, 4.050},
-         {51.465, 4.120}, {51.425, 4.060}, {51.430, 3.960}, {51.405, 3.860}, {51.410, 3.760}, {51.430, 3.700}},
+        {{51.455, 3.690},
+         {51.500, 3.720},
+         {51.540, 3.800},
+         {51.552, 3.900},
+         {51.535, 3.980},
+         {51.505, 4.050},
+         {51.465, 4.120},
+         {51.425, 4.060},
+         {51.430, 3.960},
+         {51.405, 3.860},
+         {51.410, 3.760},
+         {51.430, 3.700}},
         // Noord-Beveland
         {{51.598, 3.680}, {51.622, 3.800}, {51.605, 3.920}, {51.572, 3.885}, {51.565, 3.760}},
         // Schouwen-Duiveland
-        {{51.660, 3.700}, {51.720, 3.730}, {51.750, 3.880}, {51.720, 4.050}, {51.650, 4.060}, {51.635, 3.940},
+        {{51.660, 3.700},
+         {51.720, 3.730},
+         {51.750, 3.880},
+         {51.720, 4.050},
+         {51.650, 4.060},
+         {51.635, 3.940},
          {51.645, 3.800}},
         // Zeeuws-Vlaanderen, Flanders and everything south
-        {{51.372, 3.360}, {51.393, 3.500}, {51.402, 3.580}, {51.380, 3.660}, {51.350, 3.760}, {51.345, 3.830},
-         {51.365, 3.920}, {51.372, 4.020}, {51.385, 4.120}, {51.360, 4.230}, {51.300, 4.300}, {50.000, 4.500},
-         {50.000, 2.400}, {51.060, 2.540}, {51.230, 2.920}, {51.330, 3.200}},
+        {{51.372, 3.360},
+         {51.393, 3.500},
+         {51.402, 3.580},
+         {51.380, 3.660},
+         {51.350, 3.760},
+         {51.345, 3.830},
+         {51.365, 3.920},
+         {51.372, 4.020},
+         {51.385, 4.120},
+         {51.360, 4.230},
+         {51.300, 4.300},
+         {50.000, 4.500},
+         {50.000, 2.400},
+         {51.060, 2.540},
+         {51.230, 2.920},
+         {51.330, 3.200}},
         // The mainland east and north of the estuaries
-        {{51.385, 4.120}, {51.450, 4.200}, {51.520, 4.220}, {51.600, 4.200}, {51.660, 4.330}, {51.760, 4.400},
-         {51.850, 4.200}, {51.950, 4.050}, {52.100, 4.250}, {52.500, 4.580}, {53.000, 4.750}, {53.500, 5.200},
-         {54.000, 6.500}, {54.000, 8.000}, {50.000, 8.000}, {50.000, 4.500}, {51.300, 4.300}, {51.360, 4.230}},
+        {{51.385, 4.120},
+         {51.450, 4.200},
+         {51.520, 4.220},
+         {51.600, 4.200},
+         {51.660, 4.330},
+         {51.760, 4.400},
+         {51.850, 4.200},
+         {51.950, 4.050},
+         {52.100, 4.250},
+         {52.500, 4.580},
+         {53.000, 4.750},
+         {53.500, 5.200},
+         {54.000, 6.500},
+         {54.000, 8.000},
+         {50.000, 8.000},
+         {50.000, 4.500},
+         {51.300, 4.300},
+         {51.360, 4.230}},
     };
     return land;
 }
@@ -59,8 +116,16 @@ const QList<Road> &roads()
 {
     static const QList<Road> list = {
         // Vlissingen - Middelburg - Goes - Bergen op Zoom
-        {{{51.450, 3.590}, {51.490, 3.625}, {51.500, 3.700}, {51.500, 3.800}, {51.503, 3.890}, {51.488, 3.960},
-          {51.455, 4.030}, {51.470, 4.150}, {51.495, 4.280}}, true},
+        {{{51.450, 3.590},
+          {51.490, 3.625},
+          {51.500, 3.700},
+          {51.500, 3.800},
+          {51.503, 3.890},
+          {51.488, 3.960},
+          {51.455, 4.030},
+          {51.470, 4.150},
+          {51.495, 4.280}},
+         true},
         // Middelburg - Veere - the dams to the north
         {{{51.500, 3.612}, {51.540, 3.635}, {51.590, 3.640}, {51.620, 3.700}, {51.700, 3.720}}, false},
         // Middelburg - Domburg
@@ -134,7 +199,8 @@ double distanceMetres(double lat1, double lon1, double lat2, double lon2)
     const double r = 6371000.0;
     const double p1 = lat1 * M_PI / 180, p2 = lat2 * M_PI / 180;
     const double dp = p2 - p1, dl = (lon2 - lon1) * M_PI / 180;
-    const double a = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    const double a =
+        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
     return 2 * r * std::atan2(std::sqrt(a), std::sqrt(1 - a));
 }
 
@@ -154,9 +220,8 @@ QJsonObject placeJson(const GazetteerTown &town, int index)
                        {QStringLiteral("lon"), coordinateText(town.lon)},
                        {QStringLiteral("category"), QStringLiteral("place")},
                        {QStringLiteral("type"), QStringLiteral("town")},
-                       {QStringLiteral("display_name"),
-                        name + QStringLiteral(", ") + QString::fromUtf8(town.province) + QStringLiteral(", ") +
-                            QString::fromUtf8(town.country)},
+                       {QStringLiteral("display_name"), name + QStringLiteral(", ") + QString::fromUtf8(town.province)
+                                                            + QStringLiteral(", ") + QString::fromUtf8(town.country)},
                        {QStringLiteral("address"), address},
                        {QStringLiteral("boundingbox"), box}};
 }
@@ -181,10 +246,7 @@ HttpResponse imageResponse(const QImage &image, const QByteArray &format)
     return r;
 }
 
-QUrlQuery queryOf(const HttpRequest &request)
-{
-    return QUrlQuery(QString::fromUtf8(request.query));
-}
+QUrlQuery queryOf(const HttpRequest &request) { return QUrlQuery(QString::fromUtf8(request.query)); }
 
 std::optional<int> intItem(const QUrlQuery &q, const char *key, int lo, int hi)
 {
@@ -289,8 +351,8 @@ HttpResponse answerSearch(ServerContext &, const HttpRequest &request)
         for (int i = 0; i < towns.size(); ++i) {
             const QString name = folded(QString::fromUtf8(towns[i].name));
             const QString postcode = QString::fromLatin1(towns[i].postcode).left(4);
-            const QRegularExpression word(QStringLiteral("(^|[^a-z])") + QRegularExpression::escape(name) +
-                                          QStringLiteral("($|[^a-z])"));
+            const QRegularExpression word(QStringLiteral("(^|[^a-z])") + QRegularExpression::escape(name)
+                                          + QStringLiteral("($|[^a-z])"));
             if (text == name)
                 exact.append(i);
             else if (word.match(text).hasMatch() || text.contains(postcode))
@@ -428,7 +490,8 @@ QImage renderDemoMap(int zoom, QPointF origin, QSize size, double pixelScale)
         if (town.rank > maxRank)
             continue;
         const QPointF c = at(town.lat, town.lon);
-        if (!QRectF(-150 * pixelScale, -30 * pixelScale, image.width() + 300 * pixelScale, image.height() + 60 * pixelScale)
+        if (!QRectF(-150 * pixelScale, -30 * pixelScale, image.width() + 300 * pixelScale,
+                    image.height() + 60 * pixelScale)
                  .contains(c))
             continue;
         const double r = (town.rank == 1 ? 4.0 : 3.0) * pixelScale;

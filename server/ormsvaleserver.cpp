@@ -35,8 +35,8 @@ bool OrmsvaleServer::start(QString &error)
         return false;
     if (m_options.httpsPort >= 0) {
         m_https = new HttpService(m_context, this);
-        if (!m_https->useTls(m_options.certFile, m_options.keyFile, error) ||
-            !m_https->listen(quint16(m_options.httpsPort), error))
+        if (!m_https->useTls(m_options.certFile, m_options.keyFile, error)
+            || !m_https->listen(quint16(m_options.httpsPort), error))
             return false;
     }
     ServerPorts &p = m_context.ports;

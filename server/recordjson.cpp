@@ -66,7 +66,8 @@ const QStringList &randomAdKeys()
         "id,user_id,itemkind,gpslat,gpslong,title,subtitle,fn_logo,title_is_picture,title_picture_fn,title_font_name,"
         "subtitle_font_name,freetext_font_name,title_font_color,title_bg_color,subtitle_font_color,freetext_font_color,"
         "freetext_bg_color,title_font_size,title_style,subtitle_font_size,subtitle_font_style,freetext_font_style,"
-        "freetext_font_size,credits,publiceren,blokkeren,agenda,tips,badgenumber,accessability,freetext,alerttext,phone,"
+        "freetext_font_size,credits,publiceren,blokkeren,agenda,tips,badgenumber,accessability,freetext,alerttext,"
+        "phone,"
         "website,email,street,photo1,photo2,photo3,badgetekst,city_name,sm_url,startdate,enddate,subcat_lan_id");
     return list;
 }
@@ -98,11 +99,11 @@ const QStringList &detailAdKeys()
 
 const QStringList &agendaEventKeys()
 {
-    static const QStringList list = keys(
-        "id,itemkind,title,headline,fn_logo,title_is_picture,title_picture_fn,title_font_name,title_font_color,"
-        "title_font_size,title_bg_color,title_style,subtitle_font_size,subtitle_font_style,subtitle_font_color,"
-        "freetext_font_size,freetext_font_style,freetext_font_color,freetext_bg_color,subtitle_font_name,"
-        "freetext_font_name,agendatekst,cityname,url,agendaplaats,datum");
+    static const QStringList list =
+        keys("id,itemkind,title,headline,fn_logo,title_is_picture,title_picture_fn,title_font_name,title_font_color,"
+             "title_font_size,title_bg_color,title_style,subtitle_font_size,subtitle_font_style,subtitle_font_color,"
+             "freetext_font_size,freetext_font_style,freetext_font_color,freetext_bg_color,subtitle_font_name,"
+             "freetext_font_name,agendatekst,cityname,url,agendaplaats,datum");
     return list;
 }
 

@@ -51,7 +51,8 @@ struct Box {
     double maxLong = 0;
 };
 std::optional<Box> boxFrom(const QJsonObject &request);
-std::optional<Box> boxFrom(const QString &minLat, const QString &maxLat, const QString &minLong, const QString &maxLong);
+std::optional<Box> boxFrom(const QString &minLat, const QString &maxLat, const QString &minLong,
+                           const QString &maxLong);
 // A decimal as the client writes it: blanks and "," thousands separators ignored.
 std::optional<double> decimal(const QString &text);
 // A whole number sent as text; empty for anything else.

@@ -17,7 +17,10 @@ namespace {
 constexpr int kRandomPool = 20;
 constexpr int kRandomShown = 5;
 
-QString line(const QStringList &lines, const char *name) { return wire::lineValue(lines, QLatin1String(name)).trimmed(); }
+QString line(const QStringList &lines, const char *name)
+{
+    return wire::lineValue(lines, QLatin1String(name)).trimmed();
+}
 
 QString language(const QStringList &lines)
 {
@@ -29,8 +32,8 @@ QString language(const QStringList &lines)
 // each time, as {"1": "<ad JSON>", ...}. "0" when the box cannot be read or nothing is near.
 QByteArray randomAds(ServerContext &context, const QStringList &lines)
 {
-    const auto box = records::boxFrom(line(lines, "minlat"), line(lines, "maxlat"), line(lines, "minlong"),
-                                      line(lines, "maxlong"));
+    const auto box =
+        records::boxFrom(line(lines, "minlat"), line(lines, "maxlat"), line(lines, "minlong"), line(lines, "maxlong"));
     if (!box)
         return QByteArrayLiteral("0");
     const double lat = (box->minLat + box->maxLat) / 2;
@@ -95,11 +98,12 @@ QByteArray agendaOfAd(ServerContext &context, const QStringList &lines)
     const auto id = records::whole(line(lines, "item_id"));
     if (!id)
         return QByteArrayLiteral("0");
-    QSqlQuery q = sql::run(context.db.database(),
-                           QStringLiteral("SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
-                                          " WHERE i.id = ? AND e.publiceren = 1 AND e.datum >= ? ORDER BY e.datum, e.id")
-                               .arg(records::columns(records::agendaEventKeys()), records::adJoins()),
-                           {language(lines), *id, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    QSqlQuery q =
+        sql::run(context.db.database(),
+                 QStringLiteral("SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
+                                " WHERE i.id = ? AND e.publiceren = 1 AND e.datum >= ? ORDER BY e.datum, e.id")
+                     .arg(records::columns(records::agendaEventKeys()), records::adJoins()),
+                 {language(lines), *id, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
     return numberedOrNothing(q);
 }
 
@@ -109,36 +113,36 @@ QByteArray subcategories(ServerContext &context, const QStringList &lines)
     const auto category = records::whole(line(lines, "maincat"));
     if (!category)
         return QByteArrayLiteral("0");
-    QSqlQuery q = sql::run(context.db.database(),
-                           QStringLiteral("SELECT id, title, lan_id FROM subcats WHERE maincat_id = ? ORDER BY lan_id, id"),
-                           {*category});
+    QSqlQuery q = sql::run(
+        context.db.database(),
+        QStringLiteral("SELECT id, title, lan_id FROM subcats WHERE maincat_id = ? ORDER BY lan_id, id"), {*category});
     return numberedOrNothing(q);
 }
 
 // "z=getsmallitemsll": published small ads in the box, of a subcategory (0: any) or with a word.
 QByteArray smallAdsInBox(ServerContext &context, const QStringList &lines)
 {
-    const auto box = records::boxFrom(line(lines, "minlat"), line(lines, "maxlat"), line(lines, "minlong"),
-                                      line(lines, "maxlong"));
+    const auto box =
+        records::boxFrom(line(lines, "minlat"), line(lines, "maxlat"), line(lines, "minlong"), line(lines, "maxlong"));
     const auto subcat = records::whole(line(lines, "subcat_id"));
     const auto keyword = records::whole(line(lines, "keyword_id"));
     if (!box || !subcat || !keyword)
         return QByteArrayLiteral("0");
-    const QString word = sql::scalar(context.db.database(), QStringLiteral("SELECT word FROM keywords WHERE id = ?"),
-                                     {*keyword})
-                             .toString();
-    QSqlQuery q = sql::run(context.db.database(),
-                           QStringLiteral("SELECT s.id AS id, s.user_id AS user_id, s.title AS title, s.inserted AS inserted,"
-                                          " s.fn_logo AS fn_logo, s.freetext AS freetext, s.email AS email,"
-                                          " s.plaats AS city_name, s.keyword1 AS keyword1, s.keyword2 AS keyword2,"
-                                          " s.keyword3 AS keyword3, COALESCE(a.displayname, '') AS displayname"
-                                          " FROM smallitems s LEFT JOIN accounts a ON a.id = s.user_id"
-                                          " WHERE s.publiceren = 1 AND s.blokkeren = 0 AND s.gpslat BETWEEN ? AND ?"
-                                          " AND s.gpslong BETWEEN ? AND ? AND (? = 0 OR s.subcat_id = ?)"
-                                          " AND (? = 0 OR s.keyword1 = ? OR s.keyword2 = ? OR s.keyword3 = ?)"
-                                          " ORDER BY s.inserted DESC, s.id DESC LIMIT 200"),
-                           {box->minLat, box->maxLat, box->minLong, box->maxLong, *subcat, *subcat, *keyword, word, word,
-                            word});
+    const QString word =
+        sql::scalar(context.db.database(), QStringLiteral("SELECT word FROM keywords WHERE id = ?"), {*keyword})
+            .toString();
+    QSqlQuery q =
+        sql::run(context.db.database(),
+                 QStringLiteral("SELECT s.id AS id, s.user_id AS user_id, s.title AS title, s.inserted AS inserted,"
+                                " s.fn_logo AS fn_logo, s.freetext AS freetext, s.email AS email,"
+                                " s.plaats AS city_name, s.keyword1 AS keyword1, s.keyword2 AS keyword2,"
+                                " s.keyword3 AS keyword3, COALESCE(a.displayname, '') AS displayname"
+                                " FROM smallitems s LEFT JOIN accounts a ON a.id = s.user_id"
+                                " WHERE s.publiceren = 1 AND s.blokkeren = 0 AND s.gpslat BETWEEN ? AND ?"
+                                " AND s.gpslong BETWEEN ? AND ? AND (? = 0 OR s.subcat_id = ?)"
+                                " AND (? = 0 OR s.keyword1 = ? OR s.keyword2 = ? OR s.keyword3 = ?)"
+                                " ORDER BY s.inserted DESC, s.id DESC LIMIT 200"),
+                 {box->minLat, box->maxLat, box->minLong, box->maxLong, *subcat, *subcat, *keyword, word, word, word});
     return numberedOrNothing(q);
 }
 

@@ -24,8 +24,8 @@ void logIn(ServerContext &context, const QJsonObject &request, wire::OrderedJson
         reply.add(QStringLiteral("w"), QStringLiteral("0")).add(QStringLiteral("a"), QStringLiteral("-1"));
         return;
     }
-    context.db.recordLogin(account->id,
-                           {requestText(request, "d"), requestText(request, "l"), QString(), requestText(request, "f")});
+    context.db.recordLogin(
+        account->id, {requestText(request, "d"), requestText(request, "l"), QString(), requestText(request, "f")});
     const Account &a = *account;
     reply.add(QStringLiteral("w"), QStringLiteral("1"))
         .add(QStringLiteral("a"), text(a.id))

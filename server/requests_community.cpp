@@ -41,16 +41,19 @@ bool adMayOfferMore(ServerContext &context, qint64 item)
     const QSqlDatabase db = dbOf(context);
     const int kind = sql::scalar(db, QStringLiteral("SELECT itemkind FROM items WHERE id = ?"), {item}).toInt();
     const int offered =
-        sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM interest_links WHERE mode = 'TX' AND owner_id = ?"), {item}).toInt();
+        sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM interest_links WHERE mode = 'TX' AND owner_id = ?"),
+                    {item})
+            .toInt();
     return kind != 0 || offered < 1;
 }
 
 bool link(ServerContext &context, qint64 interest, const QString &mode, qint64 owner, const QJsonObject &request)
 {
-    return sql::run(dbOf(context),
-                    QStringLiteral("INSERT OR IGNORE INTO interest_links (interesse_id, mode, owner_id, lat, lng)"
-                                   " VALUES (?, ?, ?, ?, ?)"),
-                    {interest, mode, owner, req::number(request, "e").value_or(0), req::number(request, "f").value_or(0)})
+    return sql::run(
+               dbOf(context),
+               QStringLiteral("INSERT OR IGNORE INTO interest_links (interesse_id, mode, owner_id, lat, lng)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {interest, mode, owner, req::number(request, "e").value_or(0), req::number(request, "f").value_or(0)})
         .isActive();
 }
 
@@ -66,8 +69,10 @@ void insertInterest(ServerContext &context, const QJsonObject &request, wire::Or
         return answer(reply, QStringLiteral("-2"));
     const QSqlDatabase db = dbOf(context);
     sql::run(db, QStringLiteral("INSERT OR IGNORE INTO interests (tekst) VALUES (?)"), {text});
-    const qint64 interest = sql::scalar(db, QStringLiteral("SELECT id FROM interests WHERE tekst = ?"), {text}).toLongLong();
-    answer(reply, interest > 0 && link(context, interest, mode, *owner, request) ? QStringLiteral("1") : QStringLiteral("-1"));
+    const qint64 interest =
+        sql::scalar(db, QStringLiteral("SELECT id FROM interests WHERE tekst = ?"), {text}).toLongLong();
+    answer(reply,
+           interest > 0 && link(context, interest, mode, *owner, request) ? QStringLiteral("1") : QStringLiteral("-1"));
 }
 
 // Request 23: "a" user (RX) or ad (TX), "c" mode, "b" interest.
@@ -78,9 +83,10 @@ void removeInterest(ServerContext &context, const QJsonObject &request, wire::Or
     const auto interest = req::id(request, "b");
     if (mode.isEmpty() || !owner || !interest)
         return answer(reply, QStringLiteral("-1"));
-    const int removed = sql::change(dbOf(context),
-                                    QStringLiteral("DELETE FROM interest_links WHERE interesse_id = ? AND mode = ? AND owner_id = ?"),
-                                    {*interest, mode, *owner});
+    const int removed =
+        sql::change(dbOf(context),
+                    QStringLiteral("DELETE FROM interest_links WHERE interesse_id = ? AND mode = ? AND owner_id = ?"),
+                    {*interest, mode, *owner});
     answer(reply, removed > 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -90,8 +96,11 @@ void subscribeInterest(ServerContext &context, const QJsonObject &request, wire:
     const QString mode = interestMode(request);
     const auto interest = req::id(request, "b");
     const auto owner = mode.isEmpty() ? std::nullopt : linkOwner(context, mode, request, "a", "d");
-    const bool known = interest
-        && sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM interests WHERE id = ?"), {*interest}).toInt() > 0;
+    const bool known =
+        interest
+        && sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM interests WHERE id = ?"), {*interest})
+                   .toInt()
+               > 0;
     if (!owner || !known)
         return answer(reply, QStringLiteral("-1"));
     if (mode == QLatin1String("TX") && !adMayOfferMore(context, *owner))
@@ -107,7 +116,8 @@ void moveInterests(ServerContext &context, const QJsonObject &request, wire::Ord
     const auto lng = req::number(request, "f");
     if (!user || !lat || !lng)
         return answer(reply, QStringLiteral("-1"));
-    sql::change(dbOf(context), QStringLiteral("UPDATE interest_links SET lat = ?, lng = ? WHERE mode = 'RX' AND owner_id = ?"),
+    sql::change(dbOf(context),
+                QStringLiteral("UPDATE interest_links SET lat = ?, lng = ? WHERE mode = 'RX' AND owner_id = ?"),
                 {*lat, *lng, *user});
     answer(reply, QStringLiteral("1"));
 }
@@ -119,15 +129,16 @@ void removeSmallAd(ServerContext &context, const QJsonObject &request, wire::Ord
     const auto id = req::id(request, "a");
     if (!user || !id)
         return answer(reply, QStringLiteral("-1"));
-    const int removed = sql::change(dbOf(context),
-                                    QStringLiteral("DELETE FROM smallitems WHERE id = ? AND (user_id = ? OR ? = 1)"),
-                                    {*id, *user, req::isTeam(context, *user) ? 1 : 0});
+    const int removed =
+        sql::change(dbOf(context), QStringLiteral("DELETE FROM smallitems WHERE id = ? AND (user_id = ? OR ? = 1)"),
+                    {*id, *user, req::isTeam(context, *user) ? 1 : 0});
     answer(reply, removed == 1 ? QStringLiteral("1") : QStringLiteral("-1"));
 }
 
 std::optional<qint64> storyAuthor(ServerContext &context, qint64 story)
 {
-    const QVariant author = sql::scalar(dbOf(context), QStringLiteral("SELECT user_id FROM stories WHERE id = ?"), {story});
+    const QVariant author =
+        sql::scalar(dbOf(context), QStringLiteral("SELECT user_id FROM stories WHERE id = ?"), {story});
     return author.isValid() ? std::optional<qint64>(author.toLongLong()) : std::nullopt;
 }
 
@@ -144,11 +155,12 @@ void dataFromStory(ServerContext &context, const QJsonObject &request, wire::Ord
     const auto story = req::id(request, "a");
     if (!user || !story || !req::isTeam(context, *user))
         return answer(reply, QStringLiteral("-1"));
-    QSqlQuery q = sql::run(dbOf(context),
-                           QStringLiteral("SELECT COALESCE(a.email, ''), COALESCE(a.displayname, ''), COALESCE(a.cityname, ''),"
-                                          " COALESCE(a.zipcode, '') FROM stories c LEFT JOIN accounts a ON a.id = c.user_id"
-                                          " WHERE c.id = ?"),
-                           {*story});
+    QSqlQuery q =
+        sql::run(dbOf(context),
+                 QStringLiteral("SELECT COALESCE(a.email, ''), COALESCE(a.displayname, ''), COALESCE(a.cityname, ''),"
+                                " COALESCE(a.zipcode, '') FROM stories c LEFT JOIN accounts a ON a.id = c.user_id"
+                                " WHERE c.id = ?"),
+                 {*story});
     if (!q.next())
         return answer(reply, QStringLiteral("-1"));
     answer(reply, QStringLiteral("1"));
@@ -189,9 +201,10 @@ void addStoryLanguage(ServerContext &context, const QJsonObject &request, wire::
     if (!story || language.isEmpty() || !storyAuthor(context, *story))
         return answer(reply, QStringLiteral("0"));
     sql::run(dbOf(context),
-             QStringLiteral("INSERT OR IGNORE INTO story_trans (cl_id, language, title, subtitle, freetext1, freetext2, freetext3)"
-                            " SELECT id, ?, title, subtitle, freetext1, freetext2, freetext3 FROM stories"
-                            " WHERE id = ? AND language <> ?"),
+             QStringLiteral(
+                 "INSERT OR IGNORE INTO story_trans (cl_id, language, title, subtitle, freetext1, freetext2, freetext3)"
+                 " SELECT id, ?, title, subtitle, freetext1, freetext2, freetext3 FROM stories"
+                 " WHERE id = ? AND language <> ?"),
              {language, *story, language});
     answer(reply, QStringLiteral("1"));
 }
@@ -200,7 +213,8 @@ void addStoryLanguage(ServerContext &context, const QJsonObject &request, wire::
 void deleteStoryTranslation(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
     const auto id = req::id(request, "a");
-    const int removed = id ? sql::change(dbOf(context), QStringLiteral("DELETE FROM story_trans WHERE id = ?"), {*id}) : 0;
+    const int removed =
+        id ? sql::change(dbOf(context), QStringLiteral("DELETE FROM story_trans WHERE id = ?"), {*id}) : 0;
     answer(reply, removed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -40,10 +40,11 @@ void claimPromoCode(ServerContext &context, const QJsonObject &request, wire::Or
     const QString code = req::text(request, "p").toUpper();
     if (!user || code.isEmpty() || !req::accountExists(context, *user))
         return answer(reply, QStringLiteral("0"));
-    const int changed = sql::change(dbOf(context),
-                                    QStringLiteral("UPDATE items SET user_id = ?, promocode = '' WHERE id ="
-                                                   " (SELECT id FROM items WHERE promocode = ? COLLATE NOCASE LIMIT 1)"),
-                                    {*user, code});
+    const int changed =
+        sql::change(dbOf(context),
+                    QStringLiteral("UPDATE items SET user_id = ?, promocode = '' WHERE id ="
+                                   " (SELECT id FROM items WHERE promocode = ? COLLATE NOCASE LIMIT 1)"),
+                    {*user, code});
     answer(reply, changed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -53,7 +54,8 @@ void newPromoCode(ServerContext &context, const QJsonObject &request, wire::Orde
     const QString code = req::text(request, "p").toUpper();
     if (!isPromoCode(code))
         return answer(reply, QStringLiteral("0"));
-    sql::run(dbOf(context), QStringLiteral("INSERT OR IGNORE INTO promocodes (code, created) VALUES (?, ?)"), {code, req::now()});
+    sql::run(dbOf(context), QStringLiteral("INSERT OR IGNORE INTO promocodes (code, created) VALUES (?, ?)"),
+             {code, req::now()});
     answer(reply, QStringLiteral("1"));
 }
 
@@ -65,13 +67,15 @@ void getPromoCode(ServerContext &context, const QJsonObject &request, wire::Orde
         return answer(reply, QStringLiteral("0"));
     for (int attempt = 0; attempt < 20; ++attempt) {
         const QString code = req::newCode();
-        const bool used = sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM items WHERE promocode = ?"), {code})
-                              .toInt()
+        const bool used =
+            sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM items WHERE promocode = ?"), {code}).toInt()
             > 0;
-        if (!used && sql::change(dbOf(context),
-                                 QStringLiteral("INSERT OR IGNORE INTO promocodes (code, created_by, created) VALUES (?, ?, ?)"),
-                                 {code, *user, req::now()})
-                == 1) {
+        if (!used
+            && sql::change(
+                   dbOf(context),
+                   QStringLiteral("INSERT OR IGNORE INTO promocodes (code, created_by, created) VALUES (?, ?, ?)"),
+                   {code, *user, req::now()})
+                   == 1) {
             answer(reply, QStringLiteral("1"));
             reply.add(QStringLiteral("p"), code);
             return;
@@ -108,7 +112,8 @@ void extendExpiry(ServerContext &context, const QJsonObject &request, wire::Orde
     if (!owner || owner->credits < due)
         return answer(reply, QStringLiteral("0"));
     const QSqlDatabase db = dbOf(context);
-    const QString current = sql::scalar(db, QStringLiteral("SELECT removetime FROM items WHERE id = ?"), {*item}).toString();
+    const QString current =
+        sql::scalar(db, QStringLiteral("SELECT removetime FROM items WHERE id = ?"), {*item}).toString();
     const QDateTime end = QDateTime::fromString(current, QStringLiteral("yyyy-MM-dd hh:mm"));
     const QDateTime from = end.isValid() && end > QDateTime::currentDateTime() ? end : QDateTime::currentDateTime();
     QSqlDatabase(db).transaction();
@@ -144,18 +149,21 @@ void viewsAndLikes(ServerContext &context, const QJsonObject &request, wire::Ord
         return answer(reply, QStringLiteral("0"));
     const QSqlDatabase db = dbOf(context);
     sql::change(db, QStringLiteral("UPDATE items SET views = views + 1 WHERE id = ?"), {*item});
-    QSqlQuery mine = sql::run(db, QStringLiteral("SELECT mylike, mydislike, following FROM likes WHERE item_id = ? AND device_id = ?"),
-                              {*item, device});
+    QSqlQuery mine = sql::run(
+        db, QStringLiteral("SELECT mylike, mydislike, following FROM likes WHERE item_id = ? AND device_id = ?"),
+        {*item, device});
     const bool have = mine.next();
     QSqlQuery totals = sql::run(db,
                                 QStringLiteral("SELECT COALESCE(SUM(mylike), 0), COALESCE(SUM(mydislike), 0),"
                                                " (SELECT views FROM items WHERE id = ?) FROM likes WHERE item_id = ?"),
                                 {*item, *item});
     totals.next();
-    QSqlQuery prefs = sql::run(db, QStringLiteral("SELECT tips, agenda FROM hide_prefs WHERE item_id = ? AND user_id = ?"),
-                               {*item, user});
+    QSqlQuery prefs = sql::run(
+        db, QStringLiteral("SELECT tips, agenda FROM hide_prefs WHERE item_id = ? AND user_id = ?"), {*item, user});
     const bool havePrefs = prefs.next();
-    auto value = [](const QSqlQuery &q, bool valid, int column) { return valid ? q.value(column).toString() : QStringLiteral("0"); };
+    auto value = [](const QSqlQuery &q, bool valid, int column) {
+        return valid ? q.value(column).toString() : QStringLiteral("0");
+    };
     answer(reply, QStringLiteral("1"));
     reply.add(QStringLiteral("a"), value(mine, have, 0))
         .add(QStringLiteral("b"), value(mine, have, 1))
@@ -198,12 +206,13 @@ void addLanguage(ServerContext &context, const QJsonObject &request, wire::Order
     const QString language = req::languageCode(req::text(request, "n"));
     if (!item || !user || language.isEmpty() || !req::mayChangeAd(context, *user, *item))
         return answer(reply, QStringLiteral("0"));
-    sql::run(dbOf(context),
-             QStringLiteral("INSERT OR IGNORE INTO item_trans (item_id, language, title, subtitle, website, freetext,"
-                            " alerttext, extrawebsitecaption, caption1, caption2, caption3) SELECT id, ?, title, subtitle,"
-                            " website, freetext, alerttext, extrawebsitecaption, caption1, caption2, caption3"
-                            " FROM items WHERE id = ? AND language <> ?"),
-             {language, *item, language});
+    sql::run(
+        dbOf(context),
+        QStringLiteral("INSERT OR IGNORE INTO item_trans (item_id, language, title, subtitle, website, freetext,"
+                       " alerttext, extrawebsitecaption, caption1, caption2, caption3) SELECT id, ?, title, subtitle,"
+                       " website, freetext, alerttext, extrawebsitecaption, caption1, caption2, caption3"
+                       " FROM items WHERE id = ? AND language <> ?"),
+        {language, *item, language});
     answer(reply, QStringLiteral("1"));
 }
 
@@ -211,8 +220,8 @@ void addLanguage(ServerContext &context, const QJsonObject &request, wire::Order
 void freeAdsCount(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
     const qint64 user = req::number(request, "u").value_or(0);
-    answer(reply, sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM items WHERE user_id = ? AND itemkind = 0"),
-                              {user})
+    answer(reply, sql::scalar(dbOf(context),
+                              QStringLiteral("SELECT COUNT(*) FROM items WHERE user_id = ? AND itemkind = 0"), {user})
                       .toLongLong());
 }
 
@@ -225,8 +234,9 @@ void deleteAd(ServerContext &context, const QJsonObject &request, wire::OrderedJ
         return answer(reply, QStringLiteral("0"));
     const QSqlDatabase db = dbOf(context);
     sql::change(db, QStringLiteral("DELETE FROM interest_links WHERE mode = 'TX' AND owner_id = ?"), {*item});
-    answer(reply, sql::change(db, QStringLiteral("DELETE FROM items WHERE id = ?"), {*item}) == 1 ? QStringLiteral("1")
-                                                                                              : QStringLiteral("0"));
+    answer(reply, sql::change(db, QStringLiteral("DELETE FROM items WHERE id = ?"), {*item}) == 1
+                      ? QStringLiteral("1")
+                      : QStringLiteral("0"));
 }
 
 // Request 18: "u" user, "i" ad, "c" comment, on an ad that takes comments.
@@ -237,12 +247,15 @@ void addComment(ServerContext &context, const QJsonObject &request, wire::Ordere
     const QString comment = req::text(request, "c");
     const auto account = user ? context.db.accountById(*user) : std::nullopt;
     if (!account || !account->confirmed || !item || comment.isEmpty() || comment.size() > kMaxCommentLength
-        || sql::scalar(dbOf(context), QStringLiteral("SELECT allowcomments FROM items WHERE id = ?"), {*item}).toInt() < 1)
+        || sql::scalar(dbOf(context), QStringLiteral("SELECT allowcomments FROM items WHERE id = ?"), {*item}).toInt()
+               < 1)
         return answer(reply, QStringLiteral("0"));
-    sql::insert(dbOf(context),
-                QStringLiteral("INSERT INTO comments (item_id, user_id, displayname, tijdstip, thecomment) VALUES (?, ?, ?, ?, ?)"),
-                {*item, *user, account->displayname,
-                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), comment});
+    sql::insert(
+        dbOf(context),
+        QStringLiteral(
+            "INSERT INTO comments (item_id, user_id, displayname, tijdstip, thecomment) VALUES (?, ?, ?, ?, ?)"),
+        {*item, *user, account->displayname,
+         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), comment});
     answer(reply, QStringLiteral("1"));
 }
 
@@ -251,8 +264,9 @@ void addComment(ServerContext &context, const QJsonObject &request, wire::Ordere
 qint64 agendaLimit(ServerContext &context, qint64 item)
 {
     const QSqlDatabase db = dbOf(context);
-    QSqlQuery q = sql::run(db, QStringLiteral("SELECT i.itemkind, COALESCE(a.is_team, 0) FROM items i"
-                                              " LEFT JOIN accounts a ON a.id = i.user_id WHERE i.id = ?"),
+    QSqlQuery q = sql::run(db,
+                           QStringLiteral("SELECT i.itemkind, COALESCE(a.is_team, 0) FROM items i"
+                                          " LEFT JOIN accounts a ON a.id = i.user_id WHERE i.id = ?"),
                            {item});
     if (!q.next())
         return 0;
@@ -263,7 +277,8 @@ qint64 agendaLimit(ServerContext &context, qint64 item)
 
 qint64 upcomingEvents(ServerContext &context, qint64 item)
 {
-    return sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM agenda_events WHERE item_id = ? AND datum >= ?"),
+    return sql::scalar(dbOf(context),
+                       QStringLiteral("SELECT COUNT(*) FROM agenda_events WHERE item_id = ? AND datum >= ?"),
                        {item, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))})
         .toLongLong();
 }
@@ -288,27 +303,34 @@ void saveAgendaItem(ServerContext &context, const QJsonObject &request, wire::Or
         || !req::adOwner(context, *item))
         return answer(reply, QStringLiteral("0"));
     const QSqlDatabase db = dbOf(context);
-    const QVariantList fields = {day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00"), tekst, *publish,
-                                 req::text(request, "f").left(200), req::text(request, "g").left(100),
-                                 req::text(request, "h").left(100), eventPosition(*lat), eventPosition(*lng)};
+    const QVariantList fields = {day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00"),
+                                 tekst,
+                                 *publish,
+                                 req::text(request, "f").left(200),
+                                 req::text(request, "g").left(100),
+                                 req::text(request, "h").left(100),
+                                 eventPosition(*lat),
+                                 eventPosition(*lng)};
     if (*event > 0) {
         QVariantList values = fields;
         values += QVariantList{*event, *item};
-        const int changed = sql::change(db,
-                                        QStringLiteral("UPDATE agenda_events SET datum = ?, tekst = ?, publiceren = ?, url = ?,"
-                                                       " headline = ?, plaats = ?, gpslat = ?, gpslong = ?"
-                                                       " WHERE id = ? AND item_id = ?"),
-                                        values);
+        const int changed =
+            sql::change(db,
+                        QStringLiteral("UPDATE agenda_events SET datum = ?, tekst = ?, publiceren = ?, url = ?,"
+                                       " headline = ?, plaats = ?, gpslat = ?, gpslong = ?"
+                                       " WHERE id = ? AND item_id = ?"),
+                        values);
         return answer(reply, changed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     }
     if (upcomingEvents(context, *item) >= agendaLimit(context, *item))
         return answer(reply, QStringLiteral("0"));
     QVariantList values = {*item};
     values += fields;
-    const qint64 id = sql::insert(db,
-                                  QStringLiteral("INSERT INTO agenda_events (item_id, datum, tekst, publiceren, url, headline,"
-                                                 " plaats, gpslat, gpslong) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                  values);
+    const qint64 id =
+        sql::insert(db,
+                    QStringLiteral("INSERT INTO agenda_events (item_id, datum, tekst, publiceren, url, headline,"
+                                   " plaats, gpslat, gpslong) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    values);
     answer(reply, id > 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -316,7 +338,8 @@ void saveAgendaItem(ServerContext &context, const QJsonObject &request, wire::Or
 void deleteAdTranslation(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
     const auto id = req::id(request, "a");
-    const int changed = id ? sql::change(dbOf(context), QStringLiteral("DELETE FROM item_trans WHERE id = ?"), {*id}) : 0;
+    const int changed =
+        id ? sql::change(dbOf(context), QStringLiteral("DELETE FROM item_trans WHERE id = ?"), {*id}) : 0;
     answer(reply, changed == 1 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -339,10 +362,11 @@ void setHideData(ServerContext &context, const QJsonObject &request, wire::Order
     if (!item || !user || !agenda || !tips || *agenda < 0 || *agenda > 2 || *tips < 0 || *tips > 2
         || !req::adOwner(context, *item) || !req::accountExists(context, *user))
         return answer(reply, QStringLiteral("-1"));
-    sql::run(dbOf(context),
-             QStringLiteral("INSERT INTO hide_prefs (item_id, user_id, agenda, tips) VALUES (?, ?, ?, ?)"
-                            " ON CONFLICT(item_id, user_id) DO UPDATE SET agenda = excluded.agenda, tips = excluded.tips"),
-             {*item, *user, *agenda, *tips});
+    sql::run(
+        dbOf(context),
+        QStringLiteral("INSERT INTO hide_prefs (item_id, user_id, agenda, tips) VALUES (?, ?, ?, ?)"
+                       " ON CONFLICT(item_id, user_id) DO UPDATE SET agenda = excluded.agenda, tips = excluded.tips"),
+        {*item, *user, *agenda, *tips});
     answer(reply, QStringLiteral("1"));
 }
 
@@ -368,7 +392,8 @@ void setBadge(ServerContext &context, const QJsonObject &request, wire::OrderedJ
     const auto item = req::id(request, "a");
     const auto badge = req::number(request, "b");
     const QString text = req::text(request, "c");
-    if (!user || !item || !badge || *badge < 0 || *badge > 6 || text.size() > 40 || !req::mayChangeAd(context, *user, *item))
+    if (!user || !item || !badge || *badge < 0 || *badge > 6 || text.size() > 40
+        || !req::mayChangeAd(context, *user, *item))
         return answer(reply, QStringLiteral("-1"));
     sql::change(dbOf(context), QStringLiteral("UPDATE items SET badgenumber = ?, badgetekst = ? WHERE id = ?"),
                 {*badge, text, *item});
@@ -382,13 +407,14 @@ void dataFromAd(ServerContext &context, const QJsonObject &request, wire::Ordere
     const auto item = req::id(request, "a");
     if (!user || !item || !req::isTeam(context, *user))
         return answer(reply, QStringLiteral("-1"));
-    QSqlQuery q = sql::run(dbOf(context),
-                           QStringLiteral("SELECT COALESCE(a.email, ''), COALESCE(a.displayname, ''), COALESCE(a.cityname, ''),"
-                                          " COALESCE(a.zipcode, ''), COALESCE(m.lan_id, 0), COALESCE(s.lan_id, 0), i.promocode,"
-                                          " i.itemkind, i.removetime, i.publiceren, i.blokkeren FROM items i"
-                                          " LEFT JOIN accounts a ON a.id = i.user_id LEFT JOIN subcats s ON s.id = i.subcat_id"
-                                          " LEFT JOIN maincats m ON m.id = s.maincat_id WHERE i.id = ?"),
-                           {*item});
+    QSqlQuery q =
+        sql::run(dbOf(context),
+                 QStringLiteral("SELECT COALESCE(a.email, ''), COALESCE(a.displayname, ''), COALESCE(a.cityname, ''),"
+                                " COALESCE(a.zipcode, ''), COALESCE(m.lan_id, 0), COALESCE(s.lan_id, 0), i.promocode,"
+                                " i.itemkind, i.removetime, i.publiceren, i.blokkeren FROM items i"
+                                " LEFT JOIN accounts a ON a.id = i.user_id LEFT JOIN subcats s ON s.id = i.subcat_id"
+                                " LEFT JOIN maincats m ON m.id = s.maincat_id WHERE i.id = ?"),
+                 {*item});
     if (!q.next())
         return answer(reply, QStringLiteral("-1"));
     answer(reply, QStringLiteral("1"));
@@ -404,9 +430,10 @@ void countAds(ServerContext &context, const QJsonObject &request, wire::OrderedJ
     const auto user = req::number(request, "u");
     if (!user || (*user != -99 && *user <= 0))
         return answer(reply, QStringLiteral("-1"));
-    QSqlQuery q = sql::run(dbOf(context),
-                           QStringLiteral("SELECT title FROM items WHERE ? = -99 OR user_id = ? ORDER BY title COLLATE NOCASE, id"),
-                           {*user, *user});
+    QSqlQuery q = sql::run(
+        dbOf(context),
+        QStringLiteral("SELECT title FROM items WHERE ? = -99 OR user_id = ? ORDER BY title COLLATE NOCASE, id"),
+        {*user, *user});
     QStringList titles;
     while (q.next())
         titles.append(q.value(0).toString());
@@ -429,14 +456,15 @@ void clonePictures(ServerContext &context, const QJsonObject &request, wire::Ord
     if (!clone || !sourceOwner || req::adOwner(context, *clone) != *sourceOwner)
         return answer(reply, QStringLiteral("0"));
     sql::change(dbOf(context),
-                QStringLiteral("UPDATE items SET"
-                               " fn_logo = CASE WHEN fn_logo = '' THEN (SELECT fn_logo FROM items WHERE id = ?) ELSE fn_logo END,"
-                               " title_picture_fn = CASE WHEN title_picture_fn = '' THEN (SELECT title_picture_fn FROM items"
-                               " WHERE id = ?) ELSE title_picture_fn END,"
-                               " photo1 = CASE WHEN photo1 = '' THEN (SELECT photo1 FROM items WHERE id = ?) ELSE photo1 END,"
-                               " photo2 = CASE WHEN photo2 = '' THEN (SELECT photo2 FROM items WHERE id = ?) ELSE photo2 END,"
-                               " photo3 = CASE WHEN photo3 = '' THEN (SELECT photo3 FROM items WHERE id = ?) ELSE photo3 END"
-                               " WHERE id = ?"),
+                QStringLiteral(
+                    "UPDATE items SET"
+                    " fn_logo = CASE WHEN fn_logo = '' THEN (SELECT fn_logo FROM items WHERE id = ?) ELSE fn_logo END,"
+                    " title_picture_fn = CASE WHEN title_picture_fn = '' THEN (SELECT title_picture_fn FROM items"
+                    " WHERE id = ?) ELSE title_picture_fn END,"
+                    " photo1 = CASE WHEN photo1 = '' THEN (SELECT photo1 FROM items WHERE id = ?) ELSE photo1 END,"
+                    " photo2 = CASE WHEN photo2 = '' THEN (SELECT photo2 FROM items WHERE id = ?) ELSE photo2 END,"
+                    " photo3 = CASE WHEN photo3 = '' THEN (SELECT photo3 FROM items WHERE id = ?) ELSE photo3 END"
+                    " WHERE id = ?"),
                 {*source, *source, *source, *source, *source, *clone});
     answer(reply, QStringLiteral("1"));
 }
@@ -449,13 +477,14 @@ void followUpNote(ServerContext &context, const QJsonObject &request, wire::Orde
     const QString note = req::text(request, "c");
     const bool isMember =
         !member.isEmpty()
-        && sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM accounts WHERE is_team = 1 AND displayname = ?"),
-                       {member})
-                .toInt()
-            > 0;
+        && sql::scalar(dbOf(context),
+                       QStringLiteral("SELECT COUNT(*) FROM accounts WHERE is_team = 1 AND displayname = ?"), {member})
+                   .toInt()
+               > 0;
     if (!isMember || !item || note.isEmpty() || note.size() > kMaxCommentLength || !req::adOwner(context, *item))
         return answer(reply, QStringLiteral("0"));
-    sql::insert(dbOf(context), QStringLiteral("INSERT INTO klantvolg (item_id, teamlid, datumtijd, tekst) VALUES (?, ?, ?, ?)"),
+    sql::insert(dbOf(context),
+                QStringLiteral("INSERT INTO klantvolg (item_id, teamlid, datumtijd, tekst) VALUES (?, ?, ?, ?)"),
                 {*item, member, req::now(), note});
     answer(reply, QStringLiteral("1"));
 }
@@ -465,12 +494,14 @@ void lastMailTo(ServerContext &context, const QJsonObject &request, wire::Ordere
 {
     const QString address = req::text(request, "e");
     answer(reply, QStringLiteral("1"));
-    reply.add(QStringLiteral("a"),
-              address.isEmpty() ? QString()
-                                : sql::scalar(dbOf(context),
-                                              QStringLiteral("SELECT MAX(datumtijd) FROM mailings WHERE naaremail = ? COLLATE NOCASE"),
-                                              {address})
-                                      .toString());
+    reply.add(
+        QStringLiteral("a"),
+        address.isEmpty()
+            ? QString()
+            : sql::scalar(dbOf(context),
+                          QStringLiteral("SELECT MAX(datumtijd) FROM mailings WHERE naaremail = ? COLLATE NOCASE"),
+                          {address})
+                  .toString());
 }
 
 } // namespace

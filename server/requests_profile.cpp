@@ -21,7 +21,8 @@ bool passwordLengthOk(const QString &password) { return password.size() >= 6 && 
 QString confirmationCode(ServerContext &context, qint64 account)
 {
     const QString code = req::newCode();
-    sql::change(context.db.database(), QStringLiteral("UPDATE accounts SET confirm_code = ? WHERE id = ?"), {code, account});
+    sql::change(context.db.database(), QStringLiteral("UPDATE accounts SET confirm_code = ? WHERE id = ?"),
+                {code, account});
     return code;
 }
 
@@ -77,13 +78,13 @@ void confirmSignUp(ServerContext &context, const QJsonObject &request, wire::Ord
         return answer(reply, QStringLiteral("0"));
     if (account->confirmed)
         return answer(reply, QStringLiteral("1"));
-    const QString stored =
-        sql::scalar(context.db.database(), QStringLiteral("SELECT confirm_code FROM accounts WHERE id = ?"), {account->id})
-            .toString();
+    const QString stored = sql::scalar(context.db.database(),
+                                       QStringLiteral("SELECT confirm_code FROM accounts WHERE id = ?"), {account->id})
+                               .toString();
     if (code.isEmpty() || stored.isEmpty() || code != stored)
         return answer(reply, QStringLiteral("0"));
-    sql::change(context.db.database(), QStringLiteral("UPDATE accounts SET confirmed = 1, confirm_code = '' WHERE id = ?"),
-                {account->id});
+    sql::change(context.db.database(),
+                QStringLiteral("UPDATE accounts SET confirmed = 1, confirm_code = '' WHERE id = ?"), {account->id});
     answer(reply, QStringLiteral("1"));
 }
 
@@ -177,10 +178,12 @@ void verificationCode(ServerContext &context, const QJsonObject &request, wire::
         return;
     }
     const QSqlDatabase db = context.db.database();
-    QString code = sql::scalar(db, QStringLiteral("SELECT code FROM verification_codes WHERE account_id = ?"), {*user}).toString();
+    QString code =
+        sql::scalar(db, QStringLiteral("SELECT code FROM verification_codes WHERE account_id = ?"), {*user}).toString();
     if (code.isEmpty()) {
         code = QString::number(100000 + QRandomGenerator::system()->bounded(900000));
-        sql::insert(db, QStringLiteral("INSERT INTO verification_codes (account_id, code) VALUES (?, ?)"), {*user, code});
+        sql::insert(db, QStringLiteral("INSERT INTO verification_codes (account_id, code) VALUES (?, ?)"),
+                    {*user, code});
     }
     answer(reply, QStringLiteral("1"));
     reply.add(QStringLiteral("a"), code);

@@ -12,17 +12,22 @@ namespace ormsvale::server::req {
 
 bool accountExists(ServerContext &context, qint64 user)
 {
-    return sql::scalar(context.db.database(), QStringLiteral("SELECT COUNT(*) FROM accounts WHERE id = ?"), {user}).toInt() > 0;
+    return sql::scalar(context.db.database(), QStringLiteral("SELECT COUNT(*) FROM accounts WHERE id = ?"), {user})
+               .toInt()
+           > 0;
 }
 
 bool isTeam(ServerContext &context, qint64 user)
 {
-    return sql::scalar(context.db.database(), QStringLiteral("SELECT is_team FROM accounts WHERE id = ?"), {user}).toInt() == 1;
+    return sql::scalar(context.db.database(), QStringLiteral("SELECT is_team FROM accounts WHERE id = ?"), {user})
+               .toInt()
+           == 1;
 }
 
 std::optional<qint64> adOwner(ServerContext &context, qint64 item)
 {
-    const QVariant owner = sql::scalar(context.db.database(), QStringLiteral("SELECT user_id FROM items WHERE id = ?"), {item});
+    const QVariant owner =
+        sql::scalar(context.db.database(), QStringLiteral("SELECT user_id FROM items WHERE id = ?"), {item});
     if (!owner.isValid())
         return std::nullopt;
     return owner.toLongLong();
@@ -38,7 +43,8 @@ QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 
 void mail(ServerContext &context, const QString &to, const QString &subject, const QString &body)
 {
-    sql::insert(context.db.database(), QStringLiteral("INSERT INTO outbox (naar, onderwerp, body, created) VALUES (?, ?, ?, ?)"),
+    sql::insert(context.db.database(),
+                QStringLiteral("INSERT INTO outbox (naar, onderwerp, body, created) VALUES (?, ?, ?, ?)"),
                 {to, subject, body, now()});
 }
 
@@ -52,9 +58,9 @@ QString languageCode(const QString &text)
 {
     const QString code = text.trimmed().toUpper();
     return code.size() == 2 && code[0].isLetter() && code[1].isLetter() && code[0].unicode() < 128
-            && code[1].unicode() < 128
-        ? code
-        : QString();
+                   && code[1].unicode() < 128
+               ? code
+               : QString();
 }
 
 QString newCode()

@@ -23,8 +23,8 @@ QString hashPasswordMd5(const QString &md5Upper)
 {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, md5Upper.toLatin1(),
-                                                               salt, kHashRounds, kHashBytes);
+    const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, md5Upper.toLatin1(), salt,
+                                                               kHashRounds, kHashBytes);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kHashScheme)
         .arg(kHashRounds)
@@ -42,8 +42,8 @@ bool storedHashMatches(const QString &stored, const QString &md5Upper)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    const QByteArray actual = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, md5Upper.toLatin1(),
-                                                                 salt, rounds, expected.size());
+    const QByteArray actual = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, md5Upper.toLatin1(), salt,
+                                                                 rounds, expected.size());
     if (actual.size() != expected.size() || expected.isEmpty())
         return false;
     // Compare in constant time so the answer's timing tells nothing about the hash.
@@ -188,8 +188,8 @@ std::optional<Account> ServerDatabase::accountByEmail(const QString &email) cons
     if (email.trimmed().isEmpty())
         return std::nullopt;
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT %1 FROM accounts WHERE email = ? COLLATE NOCASE")
-                  .arg(QLatin1String(kAccountColumns)));
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM accounts WHERE email = ? COLLATE NOCASE").arg(QLatin1String(kAccountColumns)));
     q.addBindValue(email.trimmed());
     if (!q.exec() || !q.next())
         return std::nullopt;

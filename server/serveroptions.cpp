@@ -32,17 +32,13 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
         {QStringLiteral("udp1-port"), QStringLiteral("UDP port of the lookup channel"), QStringLiteral("port")},
         {QStringLiteral("udp2-port"), QStringLiteral("UDP port of the request channel"), QStringLiteral("port")},
         {QStringLiteral("http-port"), QStringLiteral("HTTP port"), QStringLiteral("port")},
-        {QStringLiteral("https-port"), QStringLiteral("HTTPS port (needs --cert and --key)"),
-         QStringLiteral("port")},
+        {QStringLiteral("https-port"), QStringLiteral("HTTPS port (needs --cert and --key)"), QStringLiteral("port")},
         {QStringLiteral("cert"), QStringLiteral("PEM certificate for HTTPS"), QStringLiteral("file")},
         {QStringLiteral("key"), QStringLiteral("PEM private key for HTTPS"), QStringLiteral("file")},
         {QStringLiteral("data"), QStringLiteral("data folder (database, pictures)"), QStringLiteral("dir")},
-        {QStringLiteral("lan-dir"), QStringLiteral("folder with the language files lan_*.txt"),
-         QStringLiteral("dir")},
-        {QStringLiteral("host"), QStringLiteral("host name the startup reply announces"),
-         QStringLiteral("name")},
-        {QStringLiteral("ipv"), QStringLiteral("IP version the startup reply announces (4 or 6)"),
-         QStringLiteral("n")},
+        {QStringLiteral("lan-dir"), QStringLiteral("folder with the language files lan_*.txt"), QStringLiteral("dir")},
+        {QStringLiteral("host"), QStringLiteral("host name the startup reply announces"), QStringLiteral("name")},
+        {QStringLiteral("ipv"), QStringLiteral("IP version the startup reply announces (4 or 6)"), QStringLiteral("n")},
         {QStringLiteral("only-https"), QStringLiteral("announce that the relay must be reached over HTTPS")},
         {QStringLiteral("listen"), QStringLiteral("also listen on this address (repeatable)"),
          QStringLiteral("address")},
@@ -66,12 +62,12 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
     }
 
     int tcp = options.tcpPort, udp1 = options.udp1Port, udp2 = options.udp2Port, http = options.httpPort;
-    if (!readPort(parser, QStringLiteral("tcp-port"), tcp, error) ||
-        !readPort(parser, QStringLiteral("tcp6-port"), options.tcp6Port, error) ||
-        !readPort(parser, QStringLiteral("udp1-port"), udp1, error) ||
-        !readPort(parser, QStringLiteral("udp2-port"), udp2, error) ||
-        !readPort(parser, QStringLiteral("http-port"), http, error) ||
-        !readPort(parser, QStringLiteral("https-port"), options.httpsPort, error))
+    if (!readPort(parser, QStringLiteral("tcp-port"), tcp, error)
+        || !readPort(parser, QStringLiteral("tcp6-port"), options.tcp6Port, error)
+        || !readPort(parser, QStringLiteral("udp1-port"), udp1, error)
+        || !readPort(parser, QStringLiteral("udp2-port"), udp2, error)
+        || !readPort(parser, QStringLiteral("http-port"), http, error)
+        || !readPort(parser, QStringLiteral("https-port"), options.httpsPort, error))
         return false;
     options.tcpPort = quint16(tcp);
     options.udp1Port = quint16(udp1);

@@ -18,10 +18,10 @@ struct ServerOptions {
     QString certFile;
     QString keyFile;
     QString dataDir;
-    QString lanDir;                  // folder with lan_*.txt; empty: <dataDir> only
+    QString lanDir;                             // folder with lan_*.txt; empty: <dataDir> only
     QString host = QStringLiteral("127.0.0.1"); // what the startup reply announces
-    int ipv = 0;                     // 0: 6 when host is an IPv6 literal, else 4
-    bool onlyHttps = false;          // announce only_https=1
+    int ipv = 0;                                // 0: 6 when host is an IPv6 literal, else 4
+    bool onlyHttps = false;                     // announce only_https=1
     QList<QHostAddress> extraAddresses;
     bool dropUdp = false;
     int slowMs = 0;

@@ -151,7 +151,8 @@ const QList<QStringList> &schemaSteps()
                            " plaats TEXT NOT NULL DEFAULT '', city_id INTEGER NOT NULL DEFAULT 0,"
                            " keyword1 TEXT NOT NULL DEFAULT '', keyword2 TEXT NOT NULL DEFAULT '',"
                            " keyword3 TEXT NOT NULL DEFAULT '')"),
-            QStringLiteral("CREATE TABLE interests (id INTEGER PRIMARY KEY, tekst TEXT NOT NULL UNIQUE COLLATE NOCASE)"),
+            QStringLiteral(
+                "CREATE TABLE interests (id INTEGER PRIMARY KEY, tekst TEXT NOT NULL UNIQUE COLLATE NOCASE)"),
             // owner_id is the user for mode 'RX' (wants to hear), the ad for mode 'TX' (offers).
             QStringLiteral("CREATE TABLE interest_links (id INTEGER PRIMARY KEY,"
                            " interesse_id INTEGER NOT NULL REFERENCES interests(id) ON DELETE CASCADE,"

@@ -69,8 +69,7 @@ void addAccount(wire::OrderedJson &reply, const Account &a)
 
 void addLanguages(wire::OrderedJson &reply, const QList<UiLanguage> &languages)
 {
-    reply.add(QStringLiteral("lancount"), text(languages.size()))
-        .add(QStringLiteral("latestversion"), QString());
+    reply.add(QStringLiteral("lancount"), text(languages.size())).add(QStringLiteral("latestversion"), QString());
     for (qsizetype i = 0; i < languages.size(); ++i) {
         reply.add(QStringLiteral("abbr%1").arg(i + 1), languages[i].code)
             .add(QStringLiteral("language%1").arg(i + 1), languages[i].name);
@@ -94,8 +93,7 @@ TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request)
     wire::OrderedJson reply;
     addConnection(reply, context);
     addAccount(reply, shown);
-    reply.add(QStringLiteral("showrandomads"), QStringLiteral("1"))
-        .add(QStringLiteral("hightip"), text(shown.highTip));
+    reply.add(QStringLiteral("showrandomads"), QStringLiteral("1")).add(QStringLiteral("hightip"), text(shown.highTip));
     addLanguages(reply, availableLanguages(context.lanFolder()));
     const bool hostIsV4 = QHostAddress(context.options.host).protocol() == QAbstractSocket::IPv4Protocol;
     const bool hostIsV6 = QHostAddress(context.options.host).protocol() == QAbstractSocket::IPv6Protocol;

@@ -44,14 +44,15 @@ QString arrayOf(const QSqlDatabase &db, const QString &statement, const QVariant
 // Query 6: the latest logins, newest first, with how often that account started.
 QString lastLogins(ServerContext &context)
 {
-    return arrayOf(context.db.database(),
-                   QStringLiteral("SELECT substr(l.at, 1, 16) AS lastlogin,"
-                                  " CASE WHEN a.cityname IS NULL OR a.cityname = '' THEN 'null' ELSE a.cityname END AS plaats,"
-                                  " COALESCE(a.email, 'onbekend') AS email, l.account_id AS id, l.language AS language,"
-                                  " (SELECT COUNT(*) FROM logins c WHERE c.account_id = l.account_id) AS startupcount"
-                                  " FROM logins l LEFT JOIN accounts a ON a.id = l.account_id"
-                                  " ORDER BY l.at DESC, l.id DESC LIMIT 20"),
-                   {});
+    return arrayOf(
+        context.db.database(),
+        QStringLiteral("SELECT substr(l.at, 1, 16) AS lastlogin,"
+                       " CASE WHEN a.cityname IS NULL OR a.cityname = '' THEN 'null' ELSE a.cityname END AS plaats,"
+                       " COALESCE(a.email, 'onbekend') AS email, l.account_id AS id, l.language AS language,"
+                       " (SELECT COUNT(*) FROM logins c WHERE c.account_id = l.account_id) AS startupcount"
+                       " FROM logins l LEFT JOIN accounts a ON a.id = l.account_id"
+                       " ORDER BY l.at DESC, l.id DESC LIMIT 20"),
+        {});
 }
 
 // "dd.mm.yyyy" as the agenda screen sends its day.
@@ -84,8 +85,8 @@ std::optional<QString> agendaOfDay(ServerContext &context, const QJsonObject &re
                    QStringLiteral("SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
                                   " WHERE %3 AND e.publiceren = 1 AND %4 AND e.datum BETWEEN ? AND ? AND %5"
                                   " ORDER BY e.datum, e.id")
-                       .arg(records::columns(records::agendaEventKeys()), records::adJoins(),
-                            QLatin1String(kVisible), QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
+                       .arg(records::columns(records::agendaEventKeys()), records::adJoins(), QLatin1String(kVisible),
+                            QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
                    values);
 }
 
@@ -101,12 +102,13 @@ std::optional<QString> agendaDaysOfMonth(ServerContext &context, const QJsonObje
     QVariantList values = {records::nowStamp()};
     values += boxValues(*box);
     values += QVariantList{dayStart(first), dayEnd(first.addMonths(1).addDays(-1)), number(request, "user_id")};
-    return arrayOf(context.db.database(),
-                   QStringLiteral("SELECT DISTINCT substr(e.datum, 1, 10) AS datum FROM agenda_events e"
-                                  " JOIN items i ON i.id = e.item_id"
-                                  " WHERE %1 AND e.publiceren = 1 AND %2 AND e.datum BETWEEN ? AND ? AND %3 ORDER BY datum")
-                       .arg(QLatin1String(kVisible), QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
-                   values);
+    return arrayOf(
+        context.db.database(),
+        QStringLiteral("SELECT DISTINCT substr(e.datum, 1, 10) AS datum FROM agenda_events e"
+                       " JOIN items i ON i.id = e.item_id"
+                       " WHERE %1 AND e.publiceren = 1 AND %2 AND e.datum BETWEEN ? AND ? AND %3 ORDER BY datum")
+            .arg(QLatin1String(kVisible), QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
+        values);
 }
 
 QString mainCategories(ServerContext &context)
@@ -143,9 +145,10 @@ std::optional<QString> today(ServerContext &context, const QJsonObject &request)
     QVariantList events = {records::nowStamp()};
     events += boxValues(*box);
     events += QVariantList{dayStart(now), dayEnd(now), number(request, "user_id")};
-    add(QStringLiteral("SELECT '1' AS what, i.id AS item_id, e.plaats AS plaats, e.tekst AS tekst, i.title AS item_title,"
-                       " e.url AS url, e.headline AS headline FROM agenda_events e JOIN items i ON i.id = e.item_id"
-                       " WHERE %1 AND e.publiceren = 1 AND %2 AND e.datum BETWEEN ? AND ? AND %3 ORDER BY e.datum")
+    add(QStringLiteral(
+            "SELECT '1' AS what, i.id AS item_id, e.plaats AS plaats, e.tekst AS tekst, i.title AS item_title,"
+            " e.url AS url, e.headline AS headline FROM agenda_events e JOIN items i ON i.id = e.item_id"
+            " WHERE %1 AND e.publiceren = 1 AND %2 AND e.datum BETWEEN ? AND ? AND %3 ORDER BY e.datum")
             .arg(QLatin1String(kVisible), QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
         events);
     QVariantList fresh = {records::nowStamp()};
@@ -215,15 +218,18 @@ QString agendaSearch(ServerContext &context, const QJsonObject &request, const B
                  QLatin1String(kInBox)),
         ads);
     const QHash<QString, QString> eventShape = {
-        {QStringLiteral("photo1"), QStringLiteral("'AGENDA'")},   {QStringLiteral("startdate"), QStringLiteral("e.datum")},
-        {QStringLiteral("enddate"), QStringLiteral("e.datum")},   {QStringLiteral("subtitle"), QStringLiteral("e.headline")},
+        {QStringLiteral("photo1"), QStringLiteral("'AGENDA'")},
+        {QStringLiteral("startdate"), QStringLiteral("e.datum")},
+        {QStringLiteral("enddate"), QStringLiteral("e.datum")},
+        {QStringLiteral("subtitle"), QStringLiteral("e.headline")},
         {QStringLiteral("alerttext"), QStringLiteral("e.tekst")},
     };
     QVariantList events = {lan, records::nowStamp()};
     events += boxValues(box);
     events += QVariantList{dayStart(from), dayEnd(to), number(request, "my_id")};
-    add(QStringLiteral("SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
-                       " WHERE %3 AND e.publiceren = 1 AND %4 AND e.datum BETWEEN ? AND ? AND %5 ORDER BY e.datum, e.id")
+    add(QStringLiteral(
+            "SELECT %1 FROM agenda_events e JOIN items i ON i.id = e.item_id %2"
+            " WHERE %3 AND e.publiceren = 1 AND %4 AND e.datum BETWEEN ? AND ? AND %5 ORDER BY e.datum, e.id")
             .arg(records::columns(records::resultAdKeys(), eventShape), records::adJoins(), QLatin1String(kVisible),
                  QLatin1String(kEventInBox), QLatin1String(kNotHiddenFromAgenda)),
         events);
@@ -292,18 +298,21 @@ std::optional<QString> storiesInBox(ServerContext &context, const QJsonObject &r
         return std::nullopt;
     QVariantList values = {language(request)};
     values += boxValues(*box);
-    auto tr = [](const char *f) { return QStringLiteral("CASE WHEN t.%1 <> '' THEN t.%1 ELSE c.%1 END AS %1").arg(QLatin1String(f)); };
-    return arrayOf(context.db.database(),
-                   QStringLiteral("SELECT c.id AS id, c.user_id AS user_id, c.publiceren AS publiceren,"
-                                  " c.blokkeren AS blokkeren, c.gpslat AS gpslat, c.gpslong AS gpslong, %1, %2, %3, %4, %5,"
-                                  " c.website AS website, c.street AS street, c.photo1 AS photo1, c.photo2 AS photo2,"
-                                  " c.plaats AS cityname, COALESCE(a.displayname, '') AS displayname"
-                                  " FROM stories c LEFT JOIN story_trans t ON t.cl_id = c.id AND t.language = ?"
-                                  " LEFT JOIN accounts a ON a.id = c.user_id"
-                                  " WHERE c.publiceren = 1 AND c.blokkeren = 0"
-                                  " AND c.gpslat BETWEEN ? AND ? AND c.gpslong BETWEEN ? AND ? ORDER BY c.id")
-                       .arg(tr("title"), tr("subtitle"), tr("freetext1"), tr("freetext2"), tr("freetext3")),
-                   values);
+    auto tr = [](const char *f) {
+        return QStringLiteral("CASE WHEN t.%1 <> '' THEN t.%1 ELSE c.%1 END AS %1").arg(QLatin1String(f));
+    };
+    return arrayOf(
+        context.db.database(),
+        QStringLiteral("SELECT c.id AS id, c.user_id AS user_id, c.publiceren AS publiceren,"
+                       " c.blokkeren AS blokkeren, c.gpslat AS gpslat, c.gpslong AS gpslong, %1, %2, %3, %4, %5,"
+                       " c.website AS website, c.street AS street, c.photo1 AS photo1, c.photo2 AS photo2,"
+                       " c.plaats AS cityname, COALESCE(a.displayname, '') AS displayname"
+                       " FROM stories c LEFT JOIN story_trans t ON t.cl_id = c.id AND t.language = ?"
+                       " LEFT JOIN accounts a ON a.id = c.user_id"
+                       " WHERE c.publiceren = 1 AND c.blokkeren = 0"
+                       " AND c.gpslat BETWEEN ? AND ? AND c.gpslong BETWEEN ? AND ? ORDER BY c.id")
+            .arg(tr("title"), tr("subtitle"), tr("freetext1"), tr("freetext2"), tr("freetext3")),
+        values);
 }
 
 } // namespace

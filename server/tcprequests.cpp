@@ -8,8 +8,7 @@ namespace ormsvale::server {
 const QHash<QString, TcpHandler> &tcpHandlers()
 {
     static const QHash<QString, TcpHandler> handlers = {
-        {QStringLiteral("1"), &answerStartup},
-        {QStringLiteral("1001"), &answerPicture},
+        {QStringLiteral("1"), &answerStartup},    {QStringLiteral("1001"), &answerPicture},
         {QStringLiteral("6"), &answerDataQuery},  {QStringLiteral("7"), &answerDataQuery},
         {QStringLiteral("8"), &answerDataQuery},  {QStringLiteral("9"), &answerDataQuery},
         {QStringLiteral("10"), &answerDataQuery}, {QStringLiteral("11"), &answerDataQuery},

@@ -87,7 +87,10 @@ void TcpService::serve(QTcpSocket *socket)
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); socket->deleteLater(); });
+    connect(idle, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
     idle->start(kIdleMs);
 
     auto reader = std::make_shared<wire::FrameReader>();
@@ -95,15 +98,13 @@ void TcpService::serve(QTcpSocket *socket)
         reader->append(socket->readAll());
         QByteArray payload;
         switch (reader->next(&payload)) {
-        case wire::FrameReader::State::NeedMore:
-            return;
+        case wire::FrameReader::State::NeedMore: return;
         case wire::FrameReader::State::Refused:
             // A negative or oversized length: nothing sensible can follow, so hang up.
             socket->abort();
             socket->deleteLater();
             return;
-        case wire::FrameReader::State::Frame:
-            break;
+        case wire::FrameReader::State::Frame: break;
         }
         // One request per connection: stop reading and answer.
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);

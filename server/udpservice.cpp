@@ -67,9 +67,8 @@ void UdpService::receive(QUdpSocket *socket, Channel channel)
             continue;
         const QHostAddress sender = datagram.senderAddress();
         const quint16 senderPort = quint16(datagram.senderPort());
-        m_context.deliver(socket, [socket, reply, sender, senderPort] {
-            socket->writeDatagram(reply, sender, senderPort);
-        });
+        m_context.deliver(socket,
+                          [socket, reply, sender, senderPort] { socket->writeDatagram(reply, sender, senderPort); });
     }
 }
 

@@ -30,30 +30,36 @@ namespace fakepeers {
 class PeerThread : public QThread {
 public:
     quint16 port() const { return m_port.load(); }
-    QList<QByteArray> received() const {
+    QList<QByteArray> received() const
+    {
         QMutexLocker lock(&m_mutex);
         return m_received;
     }
-    int receivedCount() const {
+    int receivedCount() const
+    {
         QMutexLocker lock(&m_mutex);
         return int(m_received.size());
     }
 
 protected:
     explicit PeerThread(const QHostAddress &address) : m_address(address) {}
-    void startAndWait() {
+    void startAndWait()
+    {
         start();
         m_ready.acquire();
     }
-    void stop() {
+    void stop()
+    {
         quit();
         wait();
     }
-    void record(const QByteArray &data) {
+    void record(const QByteArray &data)
+    {
         QMutexLocker lock(&m_mutex);
         m_received << data;
     }
-    void run() override {
+    void run() override
+    {
         QObject context;
         setup(&context);
         m_ready.release();
@@ -77,18 +83,21 @@ private:
 class TcpPeer : public PeerThread {
 public:
     using Answer = std::function<QByteArray(const QByteArray &payload)>;
-    TcpPeer(const QHostAddress &address, Answer answer) : PeerThread(address), m_answer(std::move(answer)) {
+    TcpPeer(const QHostAddress &address, Answer answer) : PeerThread(address), m_answer(std::move(answer))
+    {
         startAndWait();
     }
     ~TcpPeer() override { stop(); }
 
     // The usual answer: the byte-scrambled text in one frame.
-    static Answer replying(const QString &text) {
+    static Answer replying(const QString &text)
+    {
         return [text](const QByteArray &) { return wire::frame(wire::scrambleBytes(text)); };
     }
 
 protected:
-    void setup(QObject *context) override {
+    void setup(QObject *context) override
+    {
         m_server = new QTcpServer(context);
         if (!m_server->listen(m_address, 0))
             return;
@@ -119,13 +128,15 @@ private:
 class UdpPeer : public PeerThread {
 public:
     using Answer = std::function<QList<QByteArray>(const QByteArray &datagram)>;
-    UdpPeer(const QHostAddress &address, Answer answer) : PeerThread(address), m_answer(std::move(answer)) {
+    UdpPeer(const QHostAddress &address, Answer answer) : PeerThread(address), m_answer(std::move(answer))
+    {
         startAndWait();
     }
     ~UdpPeer() override { stop(); }
 
 protected:
-    void setup(QObject *context) override {
+    void setup(QObject *context) override
+    {
         auto *socket = new QUdpSocket(context);
         if (!socket->bind(m_address, 0))
             return;
@@ -155,17 +166,20 @@ public:
     using Answer = std::function<Reply(const QByteArray &path, const QByteArray &body)>;
     HttpPeer(const QHostAddress &address, Answer answer, const QString &certFile = QString(),
              const QString &keyFile = QString())
-        : PeerThread(address), m_answer(std::move(answer)), m_certFile(certFile), m_keyFile(keyFile) {
+        : PeerThread(address), m_answer(std::move(answer)), m_certFile(certFile), m_keyFile(keyFile)
+    {
         startAndWait();
     }
     ~HttpPeer() override { stop(); }
-    QList<QByteArray> paths() const {
+    QList<QByteArray> paths() const
+    {
         QMutexLocker lock(&m_pathMutex);
         return m_paths;
     }
 
 protected:
-    void setup(QObject *context) override {
+    void setup(QObject *context) override
+    {
         QTcpServer *server = nullptr;
         if (!m_certFile.isEmpty()) {
             auto *ssl = new QSslServer(context);
@@ -187,15 +201,15 @@ protected:
         QObject::connect(server, &QTcpServer::pendingConnectionAvailable, context, [this, server, context] {
             while (QTcpSocket *s = server->nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(s, &QTcpSocket::readyRead, context,
-                                 [this, s, buffer] { serve(s, buffer.get()); });
+                QObject::connect(s, &QTcpSocket::readyRead, context, [this, s, buffer] { serve(s, buffer.get()); });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
         });
     }
 
 private:
-    void serve(QTcpSocket *s, QByteArray *buffer) {
+    void serve(QTcpSocket *s, QByteArray *buffer)
+    {
         buffer->append(s->readAll());
         const qsizetype end = buffer->indexOf("\r\n\r\n");
         if (end < 0)
@@ -216,8 +230,8 @@ private:
         }
         buffer->clear();
         const Reply reply = m_answer(path, body);
-        s->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: " +
-                 QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+        s->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: "
+                 + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
         s->disconnectFromHost();
     }
 

@@ -11,19 +11,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 namespace testsupport {
 
-QString sourcePath(const QString &relative)
-{
-    return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative;
-}
+QString sourcePath(const QString &relative) { return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative; }
 
 namespace {
 
@@ -234,8 +231,8 @@ HttpReply relayPost(const QHostAddress &host, quint16 port, const QStringList &l
     const QByteArray body = wire::formBody(lines);
     const QByteArray request = "POST /inc/aj_upload_data.php HTTP/1.1\r\nHost: localhost\r\n"
                                "Content-Type: application/x-www-form-urlencoded\r\n"
-                               "Content-Length: " +
-                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                               "Content-Length: "
+                               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     return httpRaw(host, port, request, timeoutMs);
 }
 

@@ -9,8 +9,8 @@
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
-#include "net/udmpictures.h"
 #include "listingfixture.h"
+#include "net/udmpictures.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -22,7 +22,8 @@
 
 namespace {
 
-tItem fullAd() {
+tItem fullAd()
+{
     tItem item;
     ResetItem(item);
     item.id = 31;
@@ -45,14 +46,16 @@ tItem fullAd() {
     return item;
 }
 
-void writePicture(const QString &path, QSize size) {
+void writePicture(const QString &path, QSize size)
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0x3a, 0x7b, 0xd5));
     QPainter(&image).fillRect(QRect(0, 0, size.width() / 2, size.height() / 2), Qt::yellow);
     QVERIFY(image.save(path));
 }
 
-QString labelText(QWidget *block) {
+QString labelText(QWidget *block)
+{
     auto *label = block ? block->findChild<QLabel *>(QStringLiteral("TextLabel")) : nullptr;
     return label ? label->text() : QString();
 }
@@ -87,7 +90,8 @@ private:
 
 void TstDetailBlocks::initTestCase() { LoadEnglishTexts(); }
 
-void TstDetailBlocks::init() {
+void TstDetailBlocks::init()
+{
     SetUp(QStringLiteral("B1B1"), QSize(360, 2000));
     ResetDetailState();
     opened.clear();
@@ -97,12 +101,14 @@ void TstDetailBlocks::init() {
     });
 }
 
-void TstDetailBlocks::cleanup() {
+void TstDetailBlocks::cleanup()
+{
     TearDown();
     SetUrlOpener({});
 }
 
-void TstDetailBlocks::photoKeepsItsProportions_data() {
+void TstDetailBlocks::photoKeepsItsProportions_data()
+{
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<int>("blockWidth");
     QTest::addColumn<int>("blockHeight");
@@ -111,7 +117,8 @@ void TstDetailBlocks::photoKeepsItsProportions_data() {
     QTest::newRow("portrait 300x600 in 340") << QSize(300, 600) << 340 << 680;
 }
 
-void TstDetailBlocks::photoKeepsItsProportions() {
+void TstDetailBlocks::photoKeepsItsProportions()
+{
     QFETCH(QSize, picture);
     QFETCH(int, blockWidth);
     QFETCH(int, blockHeight);
@@ -127,7 +134,8 @@ void TstDetailBlocks::photoKeepsItsProportions() {
     QTRY_VERIFY(!block->findChild<TImage *>(QStringLiteral("Photo1"))->isEmpty());
 }
 
-void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow() {
+void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow()
+{
     // The photo is not cached: its block starts 50 high; when the picture arrives the block
     // takes its proportions and the caption under it moves down with it.
     page->resize(210, 2000);
@@ -158,7 +166,8 @@ void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow() {
     QCOMPARE(photo->geometry(), QRect(10, 7, 180, 135));
 }
 
-void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks_data() {
+void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks_data()
+{
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("opens"); // empty: nothing may open
@@ -204,7 +213,8 @@ void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks_data() {
                                           << "";
 }
 
-void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks() {
+void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks()
+{
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, opens);
@@ -246,7 +256,8 @@ void TstDetailBlocks::contactRowsOpenOnlyAllowedLinks() {
         QVERIFY(QStringList({"http", "https", "mailto", "tel"}).contains(url.scheme()));
 }
 
-void TstDetailBlocks::dateLine_data() {
+void TstDetailBlocks::dateLine_data()
+{
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("shown");
@@ -258,7 +269,8 @@ void TstDetailBlocks::dateLine_data() {
                            << "Date: from 2026-07-04 to 2026-07-06";
 }
 
-void TstDetailBlocks::dateLine() {
+void TstDetailBlocks::dateLine()
+{
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QString, shown);
@@ -272,7 +284,8 @@ void TstDetailBlocks::dateLine() {
     QCOMPARE(y, 20 + block->height()); // no gap on the detail page
 }
 
-void TstDetailBlocks::detailPageShowsOnlyFilledPieces() {
+void TstDetailBlocks::detailPageShowsOnlyFilledPieces()
+{
     tItem ad = fullAd();
     ad.kind = 1; // no photos for this kind
     ad.freetext.clear();
@@ -297,7 +310,8 @@ void TstDetailBlocks::detailPageShowsOnlyFilledPieces() {
     QVERIFY(phone->findChild<TImage *>(QStringLiteral("Icon")));
 }
 
-void TstDetailBlocks::editorOverviewShowsEveryPieceWithPlaceholders() {
+void TstDetailBlocks::editorOverviewShowsEveryPieceWithPlaceholders()
+{
     currentpage = QStringLiteral("P");
     tItem ad;
     ResetItem(ad);
@@ -326,7 +340,8 @@ void TstDetailBlocks::editorOverviewShowsEveryPieceWithPlaceholders() {
     QVERIFY(!page->findChild<TRectangle *>("StreetBlock")->findChild<TImage *>("Icon"));
 }
 
-void TstDetailBlocks::editorTapsOpenThePieceEditors() {
+void TstDetailBlocks::editorTapsOpenThePieceEditors()
+{
     struct Case {
         QString page;
         QString block;
@@ -394,7 +409,8 @@ void TstDetailBlocks::editorTapsOpenThePieceEditors() {
     }
 }
 
-void TstDetailBlocks::streetShowsTheAdOnTheMap() {
+void TstDetailBlocks::streetShowsTheAdOnTheMap()
+{
     const tItem ad = fullAd();
     items->showStreet(page.get(), 0, 40, ad);
     page->show();
@@ -408,7 +424,8 @@ void TstDetailBlocks::streetShowsTheAdOnTheMap() {
     QVERIFY(opened.isEmpty());
 }
 
-void TstDetailBlocks::photoTapOpensTheViewer() {
+void TstDetailBlocks::photoTapOpensTheViewer()
+{
     writePicture(datadir + "zeezicht-1.png", QSize(400, 300));
     items->showphoto(page.get(), 0, 40, fullAd(), 1);
     page->show();
@@ -418,7 +435,8 @@ void TstDetailBlocks::photoTapOpensTheViewer() {
     QCOMPARE(viewerfile, QStringLiteral("zeezicht-1.png"));
 }
 
-void TstDetailBlocks::agendaRowOpensTheAdsAgenda() {
+void TstDetailBlocks::agendaRowOpensTheAdsAgenda()
+{
     const int y = items->showAgendaButton(page.get(), 7, 40, fullAd());
     page->show();
     auto *row = page->findChild<TRectangle *>(QStringLiteral("AgendaButton"));
@@ -430,7 +448,8 @@ void TstDetailBlocks::agendaRowOpensTheAdsAgenda() {
     QVERIFY(itemagenda_mustrefresh);
 }
 
-void TstDetailBlocks::outsideTextIsPlain() {
+void TstDetailBlocks::outsideTextIsPlain()
+{
     tItem ad = fullAd();
     ad.freetext = QStringLiteral("<b>bold</b> & <img src=x>");
     items->showFreetext(page.get(), 0, 65, ad);

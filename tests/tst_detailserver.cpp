@@ -36,7 +36,8 @@ private:
     std::unique_ptr<Tdmpictures> pictures;
 };
 
-void TstDetailServer::initTestCase() {
+void TstDetailServer::initTestCase()
+{
     QStandardPaths::setTestModeEnabled(true);
     server = std::make_unique<testsupport::LocalServer>();
     QVERIFY2(server->start(), qPrintable(server->errorString()));
@@ -53,18 +54,21 @@ void TstDetailServer::initTestCase() {
     pictures = std::make_unique<Tdmpictures>();
 }
 
-void TstDetailServer::cleanupTestCase() {
+void TstDetailServer::cleanupTestCase()
+{
     pictures.reset();
     items.reset();
     shell.reset();
     server.reset();
 }
 
-TFrameB1B1 *TstDetailServer::frame() const {
+TFrameB1B1 *TstDetailServer::frame() const
+{
     return qobject_cast<TFrameB1B1 *>(shell->form->FrameOf(QStringLiteral("B1B1")));
 }
 
-void TstDetailServer::open(int id) {
+void TstDetailServer::open(int id)
+{
     if (currentpage == QLatin1String("B1B1"))
         shell->go(QStringLiteral("A"));
     detailsource = 1;
@@ -73,7 +77,8 @@ void TstDetailServer::open(int id) {
     shell->go(QStringLiteral("B1B1"), QStringLiteral("A"));
 }
 
-void TstDetailServer::showsAnAdFromTheServer() {
+void TstDetailServer::showsAnAdFromTheServer()
+{
     open(5001);
     TFrameB1B1 *page = frame();
     QCOMPARE(page->state(), TFrameB1B1::State::Ad);
@@ -94,7 +99,8 @@ void TstDetailServer::showsAnAdFromTheServer() {
     QVERIFY(page->LikeButton->isEnabled());
 }
 
-void TstDetailServer::idWithoutAdShowsNotAvailable() {
+void TstDetailServer::idWithoutAdShowsNotAvailable()
+{
     open(5001);
     QCOMPARE(frame()->state(), TFrameB1B1::State::Ad);
     open(999999);

@@ -23,7 +23,8 @@ using shelltest::Shell;
 
 namespace {
 
-QString getitemReply(int id, const QString &title, int kind = 2, int subcat = 12) {
+QString getitemReply(int id, const QString &title, int kind = 2, int subcat = 12)
+{
     QJsonObject o{{"ID", QString::number(id)},
                   {"USER_ID", "5"},
                   {"SUBCAT_ID", QString::number(subcat)},
@@ -48,7 +49,8 @@ QString getitemReply(int id, const QString &title, int kind = 2, int subcat = 12
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QString titleShown(QWidget *page) {
+QString titleShown(QWidget *page)
+{
     auto *title = page->findChild<QLabel *>(QStringLiteral("TitleLabel"));
     return title ? title->text() : QString();
 }
@@ -86,11 +88,10 @@ private:
     QStringList sentRequests;   // numbered requests, unscrambled
 };
 
-void TstFrameB1B1::initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-}
+void TstFrameB1B1::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-void TstFrameB1B1::init() {
+void TstFrameB1B1::init()
+{
     shell = std::make_unique<Shell>();
     ResetListingState();
     ResetDetailState();
@@ -106,12 +107,12 @@ void TstFrameB1B1::init() {
         return replies.isEmpty() ? QString() : replies.takeFirst();
     });
     numberedRequests().reset();
-    numberedRequests().setTransport([this](const QString &scrambled, std::function<void()>) {
-        sentRequests << wire::unscrambleChars(scrambled);
-    });
+    numberedRequests().setTransport(
+        [this](const QString &scrambled, std::function<void()>) { sentRequests << wire::unscrambleChars(scrambled); });
 }
 
-void TstFrameB1B1::cleanup() {
+void TstFrameB1B1::cleanup()
+{
     TFrameB1B1::SetItemFetcherForTest({});
     numberedRequests().reset();
     numberedRequests().setTransport(nullptr);
@@ -121,12 +122,14 @@ void TstFrameB1B1::cleanup() {
     receivers::Clear();
 }
 
-TFrameB1B1 *TstFrameB1B1::frame() const {
+TFrameB1B1 *TstFrameB1B1::frame() const
+{
     return qobject_cast<TFrameB1B1 *>(shell->form->FrameOf(QStringLiteral("B1B1")));
 }
 
 // As a tap on a block in a list does it.
-void TstFrameB1B1::open(int id, int source) {
+void TstFrameB1B1::open(int id, int source)
+{
     if (currentpage == QLatin1String("B1B1"))
         shell->go(QStringLiteral("B1B"));
     detailsource = source;
@@ -135,7 +138,8 @@ void TstFrameB1B1::open(int id, int source) {
     shell->go(QStringLiteral("B1B1"), QStringLiteral("B1B"));
 }
 
-void TstFrameB1B1::fetchesAndShowsTheAd() {
+void TstFrameB1B1::fetchesAndShowsTheAd()
+{
     profile.language = QStringLiteral("NL");
     replies << getitemReply(7, QStringLiteral("Zeezicht"));
     open(7);
@@ -168,7 +172,8 @@ void TstFrameB1B1::fetchesAndShowsTheAd() {
     QCOMPARE(request.value("i").toString(), QStringLiteral("7"));
 }
 
-void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd_data() {
+void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd_data()
+{
     QTest::addColumn<QString>("reply");
     QTest::newRow("empty") << QString();
     QTest::newRow("zero") << QStringLiteral("0");
@@ -178,7 +183,8 @@ void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd_data() {
     QTest::newRow("late reply about the previous ad") << getitemReply(7, QStringLiteral("Zeezicht"));
 }
 
-void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd() {
+void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd()
+{
     QFETCH(QString, reply);
     replies << getitemReply(7, QStringLiteral("Zeezicht"));
     open(7);
@@ -207,13 +213,15 @@ void TstFrameB1B1::unusableReplyNeverShowsThePreviousAd() {
     QCOMPARE(titleShown(page), QStringLiteral("De Molen"));
 }
 
-void TstFrameB1B1::ownersCopyIsShownWithoutFetch_data() {
+void TstFrameB1B1::ownersCopyIsShownWithoutFetch_data()
+{
     QTest::addColumn<int>("source");
     QTest::newRow("owner's ad being managed") << 2;
     QTest::newRow("the shown ad as it is") << 3;
 }
 
-void TstFrameB1B1::ownersCopyIsShownWithoutFetch() {
+void TstFrameB1B1::ownersCopyIsShownWithoutFetch()
+{
     QFETCH(int, source);
     tItem own;
     ResetItem(own);
@@ -236,7 +244,8 @@ void TstFrameB1B1::ownersCopyIsShownWithoutFetch() {
     QCOMPARE(receivers::Field(ScreenField::B1B1_anitem_id), QStringLiteral("42"));
 }
 
-void TstFrameB1B1::noAdChosenShowsTheEmptyState() {
+void TstFrameB1B1::noAdChosenShowsTheEmptyState()
+{
     open(0);
     TFrameB1B1 *page = frame();
     QVERIFY(fetches.isEmpty());
@@ -247,18 +256,19 @@ void TstFrameB1B1::noAdChosenShowsTheEmptyState() {
     QVERIFY(!page->CornerButton3->isVisible());
 }
 
-void TstFrameB1B1::agendaEventShowsItsDates() {
+void TstFrameB1B1::agendaEventShowsItsDates()
+{
     replies << getitemReply(9, QStringLiteral("Harbour festival"), 1, 1000);
     open(9);
     auto *date = frame()->findChild<TRectangle *>(QStringLiteral("DateBlock"));
     QVERIFY(date);
     auto *title = frame()->findChild<TRectangle *>(QStringLiteral("Rectangle1"));
     QCOMPARE(date->y(), title->geometry().bottom() + 1); // right under the title
-    QCOMPARE(date->findChild<QLabel *>()->text(),
-             lan(133).replace("%1", "2026-07-04").replace("%2", "2026-07-06"));
+    QCOMPARE(date->findChild<QLabel *>()->text(), lan(133).replace("%1", "2026-07-04").replace("%2", "2026-07-06"));
 }
 
-void TstFrameB1B1::viewsAndLikesFillTheCounts() {
+void TstFrameB1B1::viewsAndLikesFillTheCounts()
+{
     replies << getitemReply(7, QStringLiteral("Zeezicht"));
     open(7);
     TFrameB1B1 *page = frame();
@@ -266,8 +276,8 @@ void TstFrameB1B1::viewsAndLikesFillTheCounts() {
     QVERIFY(!page->LikeButton->isEnabled());
 
     // The reply arrives on the second channel and is applied by the idle pass.
-    udp2reply = QStringLiteral(
-        R"({"z":"12","w":"1","a":"1","b":"0","c":"14","d":"2","e":"1321","f":"0","g":"1","h":"0"})");
+    udp2reply =
+        QStringLiteral(R"({"z":"12","w":"1","a":"1","b":"0","c":"14","d":"2","e":"1321","f":"0","g":"1","h":"0"})");
     idle.have_udp2.store(true);
     replyDispatch().IdlePass();
     QCOMPARE(page->ViewsLabel->text(), QStringLiteral("1,321"));
@@ -286,7 +296,8 @@ void TstFrameB1B1::viewsAndLikesFillTheCounts() {
     QCOMPARE(request.value("a").toString(), QStringLiteral("0"));
 }
 
-void TstFrameB1B1::buttonsLeadToTheAdPageAndGallery() {
+void TstFrameB1B1::buttonsLeadToTheAdPageAndGallery()
+{
     replies << getitemReply(7, QStringLiteral("Zeezicht"), 3);
     open(7);
     TFrameB1B1 *page = frame();
@@ -315,7 +326,8 @@ void TstFrameB1B1::buttonsLeadToTheAdPageAndGallery() {
     QCOMPARE(currentpage, QStringLiteral("B1B"));
 }
 
-void TstFrameB1B1::pageIsRebuiltOnlyWhenAsked() {
+void TstFrameB1B1::pageIsRebuiltOnlyWhenAsked()
+{
     replies << getitemReply(7, QStringLiteral("Zeezicht")) << getitemReply(7, QStringLiteral("Zeezicht"));
     open(7);
     // The same ad tapped again is fetched again.
@@ -328,7 +340,8 @@ void TstFrameB1B1::pageIsRebuiltOnlyWhenAsked() {
     QCOMPARE(titleShown(frame()), QStringLiteral("Zeezicht"));
 }
 
-void TstFrameB1B1::wideWindowKeepsThePageInTheMiddle() {
+void TstFrameB1B1::wideWindowKeepsThePageInTheMiddle()
+{
     replies << getitemReply(7, QStringLiteral("Zeezicht"));
     open(7);
     TFrameB1B1 *page = frame();

@@ -3,16 +3,16 @@
 // both orientations.
 
 #include "fakepeers.h"
-#include "testsupport.h"
 #include "shellfixture.h"
+#include "testsupport.h"
 
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/receivers.h"
 #include "net/replydispatch.h"
-#include "net/udmpictures.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
+#include "net/udmpictures.h"
 #include "net/udprequests.h"
 #include "net/wire.h"
 #include "screens/discovery/uframeA.h"
@@ -84,10 +84,7 @@ QByteArray randomReply(const QList<QJsonObject> &ads)
     return QJsonDocument(members).toJson(QJsonDocument::Compact);
 }
 
-QPoint lineCentre(QListWidget *list, int row)
-{
-    return list->visualItemRect(list->item(row)).center();
-}
+QPoint lineCentre(QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); }
 
 } // namespace
 
@@ -145,9 +142,9 @@ private slots:
                  (QStringList{"q=1", "a=B%26%C3%84", "b=" + searchfor.language, "c=8953", "d=9003", "e=583", "f=664"}));
         profile.language = "NL";
         profile.db_id = 101;
-        QCOMPARE(homescreen::RandomAdsRequest(), (QStringList{"z=getitemsllrandom", "minlat=  0.897657", "minlong=  0.062107",
-                                                              "maxlat=  0.897992", "maxlong=  0.062644", "lan=NL",
-                                                              "user_id=101"}));
+        QCOMPARE(homescreen::RandomAdsRequest(),
+                 (QStringList{"z=getitemsllrandom", "minlat=  0.897657", "minlong=  0.062107", "maxlat=  0.897992",
+                              "maxlong=  0.062644", "lan=NL", "user_id=101"}));
     }
 
     // Which keystrokes ask the server: below two characters, shorter than before, or a change
@@ -162,13 +159,13 @@ private slots:
         QTest::newRow("second letter behind an empty list") << QStringList{"a", "ab"} << none << QStringList{"A"};
         QTest::newRow("more letters behind an empty list") << QStringList{"a", "ab", "abc"} << none << QStringList{"A"};
         QTest::newRow("deleting back asks again") << QStringList{"a", "ab", "a"} << none << QStringList{"A", "A"};
-        QTest::newRow("letters while lines show") << QStringList{"a", "ab", "abc"} << kThreeSuggestions
-                                                  << QStringList{"A", "AB", "ABC"};
-        QTest::newRow("letter after nothing found") << QStringList{"a", "ab"} << QByteArray("false")
-                                                    << QStringList{"A", "AB"};
+        QTest::newRow("letters while lines show")
+            << QStringList{"a", "ab", "abc"} << kThreeSuggestions << QStringList{"A", "AB", "ABC"};
+        QTest::newRow("letter after nothing found")
+            << QStringList{"a", "ab"} << QByteArray("false") << QStringList{"A", "AB"};
         QTest::newRow("blanks only") << QStringList{"   "} << kThreeSuggestions << QStringList{};
-        QTest::newRow("trailing blank is no change") << QStringList{"ab", "ab "} << kThreeSuggestions
-                                                     << QStringList{"A", "AB"};
+        QTest::newRow("trailing blank is no change")
+            << QStringList{"ab", "ab "} << kThreeSuggestions << QStringList{"A", "AB"};
         QTest::newRow("encoded") << QStringList{"b", "b&"} << kThreeSuggestions << QStringList{"B", "B%26"};
     }
     void suggestionSendingRule()
@@ -230,8 +227,10 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("how");
         QTest::newRow("empty reply, the line") << QString() << "line";
-        QTest::newRow("false, Enter") << "false" << "enter";
-        QTest::newRow("[], find button") << "[]" << "find";
+        QTest::newRow("false, Enter") << "false"
+                                      << "enter";
+        QTest::newRow("[], find button") << "[]"
+                                         << "find";
     }
     void nothingFound()
     {
@@ -263,9 +262,12 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<int>("keywordId");
         QTest::newRow("second line") << "line" << QString::fromUtf8("BÄCKER & CO") << 23;
-        QTest::newRow("third line, id not a number") << "third" << "BIER" << 0;
-        QTest::newRow("enter takes the first") << "enter" << "BAKKERIJ" << 17;
-        QTest::newRow("find button takes the first") << "find" << "BAKKERIJ" << 17;
+        QTest::newRow("third line, id not a number") << "third"
+                                                     << "BIER" << 0;
+        QTest::newRow("enter takes the first") << "enter"
+                                               << "BAKKERIJ" << 17;
+        QTest::newRow("find button takes the first") << "find"
+                                                     << "BAKKERIJ" << 17;
     }
     void choosingSuggestion()
     {
@@ -345,16 +347,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("returnpage");
-        QTest::newRow("what's new") << "CornerButton7" << "A4" << "";
-        QTest::newRow("look around") << "CornerButton1" << "B1B" << "A";
+        QTest::newRow("what's new") << "CornerButton7"
+                                    << "A4"
+                                    << "";
+        QTest::newRow("look around") << "CornerButton1"
+                                     << "B1B"
+                                     << "A";
         // "K" and "B" keep no return page of their own (Back from them always leads home).
-        QTest::newRow("agenda") << "imgBtn1" << "K" << "";
-        QTest::newRow("categories") << "imgbtn2" << "B" << "";
-        QTest::newRow("tips") << "imgbtn3" << "A3" << "";
-        QTest::newRow("small ads") << "imgBtn6" << "A7" << "";
-        QTest::newRow("stories") << "imgbtn7" << "L" << "";
-        QTest::newRow("log in") << "imgbtn5" << "X" << "";
-        QTest::newRow("log-in link") << "Label6" << "X" << "";
+        QTest::newRow("agenda") << "imgBtn1"
+                                << "K"
+                                << "";
+        QTest::newRow("categories") << "imgbtn2"
+                                    << "B"
+                                    << "";
+        QTest::newRow("tips") << "imgbtn3"
+                              << "A3"
+                              << "";
+        QTest::newRow("small ads") << "imgBtn6"
+                                   << "A7"
+                                   << "";
+        QTest::newRow("stories") << "imgbtn7"
+                                 << "L"
+                                 << "";
+        QTest::newRow("log in") << "imgbtn5"
+                                << "X"
+                                << "";
+        QTest::newRow("log-in link") << "Label6"
+                                     << "X"
+                                     << "";
     }
     void buttons()
     {
@@ -500,15 +520,18 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("ads");
         QTest::addColumn<int>("dx");
-        const QJsonObject beach{{"id", "31"},      {"itemkind", "1"},        {"title", "Strandpaviljoen Zuid"},
-                                {"subtitle", "Fish & chips"}, {"gpslat", "0.8980"}, {"gpslong", "0.0625"},
-                                {"street", ""},           {"fn_logo", ""},          {"subcat_lan_id", "921"}};
-        const QJsonObject bikes{{"id", "32"},
-                                {"itemkind", 0},
-                                {"title", "Fietsenmaker"},
-                                {"gpslat", "0.8978245943622143"},
-                                {"gpslong", 0.0634},
-                                {"street", "Walstraat 3"}};
+        const QJsonObject beach{{"id", "31"},
+                                {"itemkind", "1"},
+                                {"title", "Strandpaviljoen Zuid"},
+                                {"subtitle", "Fish & chips"},
+                                {"gpslat", "0.8980"},
+                                {"gpslong", "0.0625"},
+                                {"street", ""},
+                                {"fn_logo", ""},
+                                {"subcat_lan_id", "921"}};
+        const QJsonObject bikes{
+            {"id", "32"},        {"itemkind", 0},          {"title", "Fietsenmaker"}, {"gpslat", "0.8978245943622143"},
+            {"gpslong", 0.0634}, {"street", "Walstraat 3"}};
         const QByteArray noStreet = randomReply({beach});
         const QByteArray withStreet = randomReply({bikes, QJsonObject{{"id", "33"}, {"title", "Second"}}});
         QTest::newRow("off") << false << withStreet << 0 << 0;
@@ -524,7 +547,9 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(int, ads);
         QFETCH(int, dx);
-        HttpPeer peer(kLoopback, [reply](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{200, reply}; });
+        HttpPeer peer(kLoopback, [reply](const QByteArray &, const QByteArray &) {
+            return HttpPeer::Reply{200, reply};
+        });
         pointHttpAt(peer);
         showrandomads = on;
         profile.language = "EN";
@@ -702,7 +727,8 @@ private slots:
                 shell->form->resize(size);
                 QTRY_VERIFY_WITH_TIMEOUT((exchangesSettled(), pictures.pendingWork() == 0), 10000);
                 QTest::qWait(200);
-                QVERIFY(shell->form->grab().save(QStringLiteral("%1/A-%2x%3.png").arg(shots).arg(size.width()).arg(size.height())));
+                QVERIFY(shell->form->grab().save(
+                    QStringLiteral("%1/A-%2x%3.png").arg(shots).arg(size.width()).arg(size.height())));
             }
             shell->form->resize(360, 640);
         }

@@ -66,10 +66,7 @@ private:
     QStringList requested;
 };
 
-void TstLanguage::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-}
+void TstLanguage::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void TstLanguage::init()
 {
@@ -144,15 +141,24 @@ void TstLanguage::languageFileCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("two letters") << "NL" << "NL";
-    QTest::newRow("three letters") << "pap" << "pap";
-    QTest::newRow("empty") << "" << "EN";
-    QTest::newRow("one letter") << "N" << "EN";
-    QTest::newRow("four letters") << "NEDE" << "EN";
-    QTest::newRow("path") << "../x" << "EN";
-    QTest::newRow("separator") << "N/" << "EN";
-    QTest::newRow("digits") << "12" << "EN";
-    QTest::newRow("blank around") << " NL" << "EN";
+    QTest::newRow("two letters") << "NL"
+                                 << "NL";
+    QTest::newRow("three letters") << "pap"
+                                   << "pap";
+    QTest::newRow("empty") << ""
+                           << "EN";
+    QTest::newRow("one letter") << "N"
+                                << "EN";
+    QTest::newRow("four letters") << "NEDE"
+                                  << "EN";
+    QTest::newRow("path") << "../x"
+                          << "EN";
+    QTest::newRow("separator") << "N/"
+                               << "EN";
+    QTest::newRow("digits") << "12"
+                            << "EN";
+    QTest::newRow("blank around") << " NL"
+                                  << "EN";
 }
 
 void TstLanguage::languageFileCode()
@@ -166,7 +172,7 @@ void TstLanguage::loadLanguageFallbackChain_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("force");
-    QTest::addColumn<bool>("cached");    // lan_<code>.txt holds table("cached") beforehand
+    QTest::addColumn<bool>("cached");         // lan_<code>.txt holds table("cached") beforehand
     QTest::addColumn<QVariantMap>("replies"); // download reply per code; missing means ""
     QTest::addColumn<QStringList>("expectedRequests");
     QTest::addColumn<QString>("expectedText1"); // "DEF": text 1 of the shipped table
@@ -174,31 +180,41 @@ void TstLanguage::loadLanguageFallbackChain_data()
 
     const QString html = "<html><body>502 Bad Gateway</body></html>";
     const QVariantMap none;
-    QTest::newRow("cached, no download") << "NL" << false << true << QVariantMap{{"NL", table("NL")}}
-                                         << QStringList{} << "cached one" << "cached";
-    QTest::newRow("forced refresh") << "NL" << true << true << QVariantMap{{"NL", table("NL")}}
-                                    << QStringList{"NL"} << "NL one" << "NL";
-    QTest::newRow("forced refresh fails, cache kept") << "NL" << true << true << QVariantMap{{"EN", table("EN")}}
-                                                      << QStringList{"NL"} << "cached one" << "cached";
-    QTest::newRow("corrupt refresh, cache kept") << "NL" << true << true << QVariantMap{{"NL", html}}
-                                                 << QStringList{"NL"} << "cached one" << "cached";
-    QTest::newRow("first download") << "NL" << false << false << QVariantMap{{"NL", table("NL")}}
-                                    << QStringList{"NL"} << "NL one" << "NL";
-    QTest::newRow("falls back to English") << "NL" << false << false << QVariantMap{{"EN", table("EN")}}
-                                           << QStringList{"NL", "EN"} << "EN one" << "";
-    QTest::newRow("short reply fails") << "NL" << false << false
-                                       << QVariantMap{{"NL", "[]"}, {"EN", table("EN")}}
-                                       << QStringList{"NL", "EN"} << "EN one" << "";
-    QTest::newRow("corrupt download not written") << "NL" << false << false
-                                                  << QVariantMap{{"NL", html}, {"EN", table("EN")}}
-                                                  << QStringList{"NL", "EN"} << "EN one" << "";
-    QTest::newRow("all fail, shipped table") << "NL" << false << false << none << QStringList{"NL", "EN"}
-                                             << "DEF" << "";
-    QTest::newRow("English fails once") << "EN" << false << false << none << QStringList{"EN"} << "DEF" << "";
-    QTest::newRow("bad code asks English") << "../../x" << false << false << QVariantMap{{"EN", table("EN")}}
-                                           << QStringList{"EN"} << "EN one" << "";
+    QTest::newRow("cached, no download") << "NL" << false << true << QVariantMap{{"NL", table("NL")}} << QStringList{}
+                                         << "cached one"
+                                         << "cached";
+    QTest::newRow("forced refresh") << "NL" << true << true << QVariantMap{{"NL", table("NL")}} << QStringList{"NL"}
+                                    << "NL one"
+                                    << "NL";
+    QTest::newRow("forced refresh fails, cache kept")
+        << "NL" << true << true << QVariantMap{{"EN", table("EN")}} << QStringList{"NL"} << "cached one"
+        << "cached";
+    QTest::newRow("corrupt refresh, cache kept")
+        << "NL" << true << true << QVariantMap{{"NL", html}} << QStringList{"NL"} << "cached one"
+        << "cached";
+    QTest::newRow("first download") << "NL" << false << false << QVariantMap{{"NL", table("NL")}} << QStringList{"NL"}
+                                    << "NL one"
+                                    << "NL";
+    QTest::newRow("falls back to English")
+        << "NL" << false << false << QVariantMap{{"EN", table("EN")}} << QStringList{"NL", "EN"} << "EN one"
+        << "";
+    QTest::newRow("short reply fails") << "NL" << false << false << QVariantMap{{"NL", "[]"}, {"EN", table("EN")}}
+                                       << QStringList{"NL", "EN"} << "EN one"
+                                       << "";
+    QTest::newRow("corrupt download not written")
+        << "NL" << false << false << QVariantMap{{"NL", html}, {"EN", table("EN")}} << QStringList{"NL", "EN"}
+        << "EN one"
+        << "";
+    QTest::newRow("all fail, shipped table") << "NL" << false << false << none << QStringList{"NL", "EN"} << "DEF"
+                                             << "";
+    QTest::newRow("English fails once") << "EN" << false << false << none << QStringList{"EN"} << "DEF"
+                                        << "";
+    QTest::newRow("bad code asks English")
+        << "../../x" << false << false << QVariantMap{{"EN", table("EN")}} << QStringList{"EN"} << "EN one"
+        << "";
     QTest::newRow("three-letter code") << "PAP" << false << false << QVariantMap{{"PAP", table("PAP")}}
-                                       << QStringList{"PAP"} << "PAP one" << "PAP";
+                                       << QStringList{"PAP"} << "PAP one"
+                                       << "PAP";
 }
 
 void TstLanguage::loadLanguageFallbackChain()

@@ -20,15 +20,9 @@ QStringList logLines()
 
 // The text of a log line, after "hh:mm:ss > ".
 // Test JSON written with single quotes, for readability.
-QString J(const char *text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"'));
-}
+QString J(const char *text) { return QString::fromUtf8(text).replace(QLatin1Char('\''), QLatin1Char('"')); }
 
-QString textOf(const QString &line)
-{
-    return line.mid(11);
-}
+QString textOf(const QString &line) { return line.mid(11); }
 
 } // namespace
 
@@ -121,25 +115,22 @@ private slots:
             << J("{'a':'1','u':'ann@x.org','p':'pw 1','b':'0.1','n':'Ann','f':'tok','q':'1'}")
             << J("{'a':'1','u':'ann@x.org','p':'***','b':'0.1','n':'Ann','f':'***','q':'1'}");
         QTest::newRow("password change: old and new")
-            << J("{'u':'ann@x.org','p':'old','b':'new','q':'4'}")
-            << J("{'u':'ann@x.org','p':'***','b':'***','q':'4'}");
-        QTest::newRow("sign-up confirmation")
-            << J("{'a':'ann@x.org','b':'pw','c':'1234567','q':'44'}")
-            << J("{'a':'ann@x.org','b':'***','c':'1234567','q':'44'}");
+            << J("{'u':'ann@x.org','p':'old','b':'new','q':'4'}") << J("{'u':'ann@x.org','p':'***','b':'***','q':'4'}");
+        QTest::newRow("sign-up confirmation") << J("{'a':'ann@x.org','b':'pw','c':'1234567','q':'44'}")
+                                              << J("{'a':'ann@x.org','b':'***','c':'1234567','q':'44'}");
         QTest::newRow("account deletion, number as JSON number")
-            << J("{'a':'ann@x.org','b':'ABCDEF','i':'3','q':46}")
-            << J("{'a':'ann@x.org','b':'***','i':'3','q':46}");
+            << J("{'a':'ann@x.org','b':'ABCDEF','i':'3','q':46}") << J("{'a':'ann@x.org','b':'***','i':'3','q':46}");
         QTest::newRow("promo request keeps its code")
             << J("{'u':'7','p':'PROMO','q':'5'}") << J("{'u':'7','p':'PROMO','q':'5'}");
-        QTest::newRow("log-in reply: server device token")
-            << J("{'z':'1','w':'1','a':'77','f':'Jan','n':'srvtok'}")
-            << J("{'z':'1','w':'1','a':'77','f':'Jan','n':'***'}");
+        QTest::newRow("log-in reply: server device token") << J("{'z':'1','w':'1','a':'77','f':'Jan','n':'srvtok'}")
+                                                           << J("{'z':'1','w':'1','a':'77','f':'Jan','n':'***'}");
         QTest::newRow("startup request: digest and token, escaped quote")
             << J("start {'passwordmd5':'D41D8','devicetoken':'x\\\'y','os':'LINUX'}")
             << J("start {'passwordmd5':'***','devicetoken':'***','os':'LINUX'}");
-        QTest::newRow("name=value lines")
-            << "z=login\npassword=pw\nemail=a@b" << "z=login\npassword=***\nemail=a@b";
-        QTest::newRow("plain text untouched") << "Change Password" << "Change Password";
+        QTest::newRow("name=value lines") << "z=login\npassword=pw\nemail=a@b"
+                                          << "z=login\npassword=***\nemail=a@b";
+        QTest::newRow("plain text untouched") << "Change Password"
+                                              << "Change Password";
     }
 
     void secretsAreMasked()

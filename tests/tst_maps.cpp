@@ -1,28 +1,28 @@
 // The map: tiles and their cache, the view, the geocoder and the static picture against the local
 // server, and the map page's uses (pick, address search, static-map download).
 
+#include "app/pageframe.h"
 #include "app/umappanel.h"
+#include "common/uLanguage.h"
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
-#include "app/pageframe.h"
-#include "common/uLanguage.h"
+#include "screens/discovery/uframeA.h"
 #include "shellfixture.h"
 #include "testsupport.h"
-#include "screens/discovery/uframeA.h"
 #include "ui/geocoder.h"
-#include "ui/timage.h"
 #include "ui/maptiles.h"
 #include "ui/mapview.h"
+#include "ui/timage.h"
 
 #include "common/texthelpers.h"
 #include "listing/listingstate.h"
 
 #include <QDirIterator>
-#include <QScopeGuard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -90,10 +90,7 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
     }
 
-    void init()
-    {
-        testsupport::pointClientAt(server.ports());
-    }
+    void init() { testsupport::pointClientAt(server.ports()); }
 
     void centreRadius_data()
     {
@@ -162,10 +159,18 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("city");
         QTest::addColumn<QString>("postcode");
-        QTest::newRow("town") << "Middelburg" << "Middelburg" << "4331 LK";
-        QTest::newRow("city and street") << "Vlissingen, Boulevard de Ruyter" << "Vlissingen" << "4381 CB";
-        QTest::newRow("case and accents") << "v\u00e9ere" << "Veere" << "4351 AK";
-        QTest::newRow("unknown") << "Xyzzyville" << "" << "";
+        QTest::newRow("town") << "Middelburg"
+                              << "Middelburg"
+                              << "4331 LK";
+        QTest::newRow("city and street") << "Vlissingen, Boulevard de Ruyter"
+                                         << "Vlissingen"
+                                         << "4381 CB";
+        QTest::newRow("case and accents") << "v\u00e9ere"
+                                          << "Veere"
+                                          << "4351 AK";
+        QTest::newRow("unknown") << "Xyzzyville"
+                                 << ""
+                                 << "";
     }
     void geocoding()
     {
@@ -207,8 +212,8 @@ private slots:
         QCOMPARE(TGeocoder::ParseSearchReply("[]").size(), 0);
         QCOMPARE(TGeocoder::ParseSearchReply("not json").size(), 0);
         QCOMPARE(TGeocoder::ParseSearchReply("[{\"lat\":\"95\",\"lon\":\"3\"}]").size(), 0);
-        const auto items = TGeocoder::ParseSearchReply(
-            "[{\"lat\":\"51.5\",\"lon\":\"3.6\",\"display_name\":\"X\",\"address\":{\"town\":\"T\",\"postcode\":\"1\"}}]");
+        const auto items = TGeocoder::ParseSearchReply("[{\"lat\":\"51.5\",\"lon\":\"3.6\",\"display_name\":\"X\","
+                                                       "\"address\":{\"town\":\"T\",\"postcode\":\"1\"}}]");
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().city, QStringLiteral("T"));
         QCOMPARE(TGeocoder::ParseReverseReply("{\"error\":\"Unable to geocode\"}").size(), 0);
@@ -515,8 +520,8 @@ private slots:
         auto shellOwner = openShell(size);
         shelltest::Shell &shell = *shellOwner;
         const auto save = [&](const QString &name) {
-            shell.form->grab().save(
-                shotDir() + QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+            shell.form->grab().save(shotDir()
+                                    + QStringLiteral("/%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
         };
         selecteditem.title = QStringLiteral("Strandpaviljoen De Kaape");
         ResetItem(edititem);

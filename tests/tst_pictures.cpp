@@ -1,9 +1,9 @@
 #include "common/uCommon.h"
 #include "net/udmpictures.h"
 #include "net/wire.h"
+#include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
-#include "testsupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,8 +30,8 @@ QByteArray drawnPicture(QSize size, const char *format = "png")
     image.fill(QColor(30, 90, 160));
     QPainter p(&image);
     p.setBrush(QColor(250, 200, 40));
-    p.drawEllipse(QRect(QPoint(0, 0), size).adjusted(size.width() / 8, size.height() / 8, -size.width() / 8,
-                                                     -size.height() / 8));
+    p.drawEllipse(
+        QRect(QPoint(0, 0), size).adjusted(size.width() / 8, size.height() / 8, -size.width() / 8, -size.height() / 8));
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -90,10 +90,7 @@ private:
     QTcpServer server;
 };
 
-QStringList partFiles()
-{
-    return QDir(datadir).entryList({QStringLiteral(".picture-*")}, QDir::Files | QDir::Hidden);
-}
+QStringList partFiles() { return QDir(datadir).entryList({QStringLiteral(".picture-*")}, QDir::Files | QDir::Hidden); }
 
 } // namespace
 

@@ -33,37 +33,54 @@ void TstPlatform::initTestCase()
     logfile = dir.filePath("test.log");
 }
 
-void TstPlatform::cleanupTestCase()
-{
-    SetUrlOpener({});
-}
+void TstPlatform::cleanupTestCase() { SetUrlOpener({}); }
 
 void TstPlatform::openUrlSchemeFilter_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("opened"); // "" when refused
-    QTest::newRow("https") << "https://www.example.org/a?b=c" << "https://www.example.org/a?b=c";
-    QTest::newRow("http") << "http://example.org" << "http://example.org";
-    QTest::newRow("capital scheme") << "HTTP://Example.ORG/x" << "http://example.org/x";
-    QTest::newRow("blanks around") << "  https://example.org  " << "https://example.org";
-    QTest::newRow("mailto") << "mailto:info@example.org" << "mailto:info@example.org";
+    QTest::newRow("https") << "https://www.example.org/a?b=c"
+                           << "https://www.example.org/a?b=c";
+    QTest::newRow("http") << "http://example.org"
+                          << "http://example.org";
+    QTest::newRow("capital scheme") << "HTTP://Example.ORG/x"
+                                    << "http://example.org/x";
+    QTest::newRow("blanks around") << "  https://example.org  "
+                                   << "https://example.org";
+    QTest::newRow("mailto") << "mailto:info@example.org"
+                            << "mailto:info@example.org";
     QTest::newRow("mailto headers dropped") << "mailto:info@example.org?attach=/etc/passwd&subject=x"
                                             << "mailto:info@example.org";
-    QTest::newRow("mailto capitals") << "MAILTO:info@example.org" << "mailto:info@example.org";
-    QTest::newRow("tel with blanks") << "tel://+31 6 1234 5678" << "tel:+31612345678";
-    QTest::newRow("tel with dash") << "tel:0118-123456" << "tel:0118123456";
-    QTest::newRow("javascript") << "javascript:alert(1)" << "";
-    QTest::newRow("file") << "file:///etc/passwd" << "";
-    QTest::newRow("smb") << "smb://host/share" << "";
-    QTest::newRow("ftp") << "ftp://example.org" << "";
-    QTest::newRow("custom scheme") << "x-handler://run?cmd=rm" << "";
-    QTest::newRow("no scheme") << "www.example.org" << "";
-    QTest::newRow("no host") << "http://" << "";
-    QTest::newRow("shell text") << "http://example.org; rm -rf ~" << "";
-    QTest::newRow("mailto without address") << "mailto:not an address" << "";
-    QTest::newRow("mailto two addresses") << "mailto:a@example.org,b@example.org" << "";
-    QTest::newRow("tel without digits") << "tel://call-me" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("mailto capitals") << "MAILTO:info@example.org"
+                                     << "mailto:info@example.org";
+    QTest::newRow("tel with blanks") << "tel://+31 6 1234 5678"
+                                     << "tel:+31612345678";
+    QTest::newRow("tel with dash") << "tel:0118-123456"
+                                   << "tel:0118123456";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "";
+    QTest::newRow("smb") << "smb://host/share"
+                         << "";
+    QTest::newRow("ftp") << "ftp://example.org"
+                         << "";
+    QTest::newRow("custom scheme") << "x-handler://run?cmd=rm"
+                                   << "";
+    QTest::newRow("no scheme") << "www.example.org"
+                               << "";
+    QTest::newRow("no host") << "http://"
+                             << "";
+    QTest::newRow("shell text") << "http://example.org; rm -rf ~"
+                                << "";
+    QTest::newRow("mailto without address") << "mailto:not an address"
+                                            << "";
+    QTest::newRow("mailto two addresses") << "mailto:a@example.org,b@example.org"
+                                          << "";
+    QTest::newRow("tel without digits") << "tel://call-me"
+                                        << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstPlatform::openUrlSchemeFilter()
@@ -115,10 +132,7 @@ void TstPlatform::makeJson()
     QVERIFY(logText().contains("parsing to jsonarray: " + text + "\n"));
 }
 
-void TstPlatform::desktopClicksStandInForTaps()
-{
-    QVERIFY(TX::MustClick2Tap());
-}
+void TstPlatform::desktopClicksStandInForTaps() { QVERIFY(TX::MustClick2Tap()); }
 
 QTEST_MAIN(TstPlatform)
 #include "tst_platform.moc"

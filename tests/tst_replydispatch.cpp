@@ -11,9 +11,8 @@
 #include "net/wire.h"
 
 #include <QRegularExpression>
-#include <utility>
 #include <QtTest>
-
+#include <utility>
 
 namespace {
 
@@ -217,10 +216,14 @@ private slots:
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("ours");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("10 after 9") << "1.10" << "1.9" << true;
-        QTest::newRow("same") << "1.9" << "1.9" << false;
-        QTest::newRow("older") << "0.9" << "1.0" << false;
-        QTest::newRow("empty") << "" << "1.0" << false;
+        QTest::newRow("10 after 9") << "1.10"
+                                    << "1.9" << true;
+        QTest::newRow("same") << "1.9"
+                              << "1.9" << false;
+        QTest::newRow("older") << "0.9"
+                               << "1.0" << false;
+        QTest::newRow("empty") << ""
+                               << "1.0" << false;
     }
     void newerVersion()
     {
@@ -279,8 +282,7 @@ private slots:
         row("19 saved", "K1A", R"({"z":"19","w":"1"})", {"page:K1:back"});
         row("19 failed", "K1A", R"({"z":"19","w":"0"})", {"toast:{838}:2"});
         row("20 deleted", "D1B", R"({"z":"20","w":"1"})", {"call:TFrameD1B.VerwijderTaal"});
-        row("20 failed", "D1B", R"({"z":"20","w":"0"})",
-            {"toast:Could not delete translation, please try later:2"});
+        row("20 failed", "D1B", R"({"z":"20","w":"0"})", {"toast:Could not delete translation, please try later:2"});
         row("21 unavailable", "K1", R"({"z":"21","w":"-2"})", {F});
         row("21 free ad, one event", "K1", R"({"z":"21","w":"1"})", {"call:TFrameK1.MaakEenNieuwAgendaItem"});
         row("21 free ad, two events", "K1", R"({"z":"21","w":"2"})", {"toast:{490}:2"});
@@ -310,7 +312,8 @@ private slots:
         row("45 saved", "G2A", R"({"z":"45","w":"1"})", {"call:TframeG2A.ShowMessages"});
         row("46 deleted", "Z", R"({"z":"46","w":"1"})", {"page:A:back", "toast:Account successfully deleted:3"});
         row("46 failed", "Z", R"({"z":"46","w":"0"})", {"toast:Could not delete account, please try later:2"});
-        row("48 shown", "K2", R"({"z":"48","w":"1","a":" 2024-05-01 "})", {"call:TFrameK2.ToonWaarschuwing:2024-05-01"});
+        row("48 shown", "K2", R"({"z":"48","w":"1","a":" 2024-05-01 "})",
+            {"call:TFrameK2.ToonWaarschuwing:2024-05-01"});
         row("49 added", "D1B1", R"({"z":"49","w":"1"})", {"page:L2A3:back"});
         row("50 deleted", "L2A3", R"({"z":"50","w":"1"})", {"call:TFrameL2A3.VerwijderTaal"});
         row("unknown number", "A", R"({"z":"99","w":"1"})", {});
@@ -323,9 +326,8 @@ private slots:
         currentpage = page;
         workitem.title = "Bakkerij";
         currentcl.publiceren = 1;
-        receivers::RegisterTeamItemsParser([](const QString &a) {
-            return static_cast<int>(QJsonDocument::fromJson(a.toUtf8()).array().size());
-        });
+        receivers::RegisterTeamItemsParser(
+            [](const QString &a) { return static_cast<int>(QJsonDocument::fromJson(a.toUtf8()).array().size()); });
         replyDispatch().HandleReply(reply);
         QCOMPARE(events, expand(expected));
     }
@@ -333,7 +335,8 @@ private slots:
     void replyState()
     {
         currentpage = "G";
-        replyDispatch().HandleReply(R"({"z":"12","w":"1","a":"1","b":"0","c":"14","d":"2","e":"321","f":"0","g":"1","h":"x"})");
+        replyDispatch().HandleReply(
+            R"({"z":"12","w":"1","a":"1","b":"0","c":"14","d":"2","e":"321","f":"0","g":"1","h":"x"})");
         QCOMPARE(viewsandlikes.mylike, 1);
         QCOMPARE(viewsandlikes.totallikes, 13);
         QCOMPARE(viewsandlikes.totaldislikes, 2);
@@ -385,19 +388,19 @@ private slots:
         QTest::addColumn<QString>("expectToken");
         QTest::addColumn<bool>("expectTaken");
         QTest::addColumn<QStringList>("expected");
-        const QString full = R"({"z":"1","w":"1","a":"77","b":"3","c":"250","d":"%1","f":"Jan","g":"1","h":"412","i":"4381","j":"Vlissingen","k":"x","l":"NL","n":"%2"})";
+        const QString full =
+            R"({"z":"1","w":"1","a":"77","b":"3","c":"250","d":"%1","f":"Jan","g":"1","h":"412","i":"4381","j":"Vlissingen","k":"x","l":"NL","n":"%2"})";
         QTest::newRow("on X, server takes over the token")
             << "X" << 1 << "mine" << full.arg("2", "srv") << 2 << "srv" << true
             << QStringList{"toast:{8}:2", "page:A:back", "call:TframeA.SetLan"};
         QTest::newRow("agreeing on 2 still takes the token")
-            << "B1B" << 2 << "srv" << full.arg("2", "srv") << 2 << "srv" << true
-            << QStringList{"call:TframeA.SetLan"};
-        QTest::newRow("server preference 1")
-            << "B1B" << 2 << "mine" << full.arg("1", "srv") << 1 << "mine" << false
-            << QStringList{"call:TframeA.SetLan"};
+            << "B1B" << 2 << "srv" << full.arg("2", "srv") << 2 << "srv" << true << QStringList{"call:TframeA.SetLan"};
+        QTest::newRow("server preference 1") << "B1B" << 2 << "mine" << full.arg("1", "srv") << 1 << "mine" << false
+                                             << QStringList{"call:TframeA.SetLan"};
         QTest::newRow("null keys read as empty, first page")
-            << "" << 0 << "" << R"({"z":"1","w":"1","a":"77","b":null,"i":"","j":"","k":"5","l":""})" << 0 << ""
-            << false << QStringList{"page:A:fwd", "call:TframeA.SetLan"};
+            << "" << 0 << ""
+            << R"({"z":"1","w":"1","a":"77","b":null,"i":"","j":"","k":"5","l":""})" << 0 << "" << false
+            << QStringList{"page:A:fwd", "call:TframeA.SetLan"};
     }
     void login()
     {

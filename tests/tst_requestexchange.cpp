@@ -105,8 +105,7 @@ private slots:
         QCOMPARE(numberedRequests().inFlight(), 1);
 
         bool done = false;
-        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().AppIdle(done), numberedRequests().inFlight() < 0 && busy == 0),
-                                 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().AppIdle(done), numberedRequests().inFlight() < 0 && busy == 0), 8000);
         QCOMPARE(window.events, expected);
         QCOMPARE(profile.db_id, userId);
         QCOMPARE(replyDispatch().ljsonrx.value("z").toString(), QStringLiteral("1"));

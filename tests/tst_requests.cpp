@@ -132,8 +132,8 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(bool, grouped);
         QFETCH(QString, expected);
-        const QString text = grouped ? numberformat::FormatNumberN(value, 10, decimals)
-                                     : numberformat::FormatFixed(value, 10, decimals);
+        const QString text =
+            grouped ? numberformat::FormatNumberN(value, 10, decimals) : numberformat::FormatFixed(value, 10, decimals);
         QCOMPARE(text, expected);
     }
 
@@ -170,7 +170,8 @@ private slots:
         QTest::addColumn<int>("nr");
         QTest::addColumn<bool>("keywordSearch");
         QTest::addColumn<QString>("expected");
-        const QString box6 = R"x("minlat":"  0.895313","maxlat":"  0.900337","minlong":"  0.058346","maxlong":"  0.066406")x";
+        const QString box6 =
+            R"x("minlat":"  0.895313","maxlat":"  0.900337","minlong":"  0.058346","maxlong":"  0.066406")x";
         const QString box7 =
             R"x("minlat":" 0.8953126","maxlat":" 0.9003366","minlong":" 0.0583455","maxlong":" 0.0664057")x";
         const QString agendaBox =
@@ -180,7 +181,8 @@ private slots:
                                   << R"({"z":"7",)" + agendaBox + R"(,"lan":"NL","adate":"14.06.2024","user_id":"77"})";
         QTest::newRow("8 main categories") << 8 << false << R"({"z":"8"})";
         QTest::newRow("9 agenda month") << 9 << false
-                                        << R"({"z":"9",)" + agendaBox + R"(,"amonth":"6","ayear":"2024","user_id":"77"})";
+                                        << R"({"z":"9",)" + agendaBox
+                                               + R"(,"amonth":"6","ayear":"2024","user_id":"77"})";
         QTest::newRow("10 subcategories") << 10 << false << R"({"z":"10","cat_id":"16"})";
         QTest::newRow("11 today") << 11 << false << R"({"z":"11",)" + box6 + R"(,"user_id":"77"})";
         QTest::newRow("12 around here")
@@ -255,7 +257,7 @@ private slots:
         // (moc misreads a raw string that opens with a quote, so these use plain literals)
         const QString login = "\"a\":\"1\",\"d\":\"0123456789abcdef0123456789abcdef\",\"u\":\"jan@example.org\","
                               "\"p\":\"geheim\",\"l\":\"NL\",\"b\":\""
-            + build + "\",\"n\":\"Jan de Vries\",\"f\":\"tok123\",\"g\":\"0\",\"h\":\"0612345678\"";
+                              + build + "\",\"n\":\"Jan de Vries\",\"f\":\"tok123\",\"g\":\"0\",\"h\":\"0612345678\"";
         auto row = [](const char *name, int nr, const QString &expected, const char *page = "A", bool team = false) {
             QTest::newRow(name) << nr << QString::fromLatin1(page) << team << expected;
         };
@@ -285,8 +287,7 @@ private slots:
         row("23 remove interest", 23, R"({"a":"5012","c":"TX","b":"66","q":"23"})");
         row("23 remove interest on G1", 23, R"({"a":"77","c":"RX","b":"55","q":"23"})", "G1");
         row("24 subscribe", 24, R"({"a":"77","b":"67","c":"TX","d":"5012","e":"8978","f":"624","q":"24"})");
-        row("24 subscribe on G1", 24, R"({"a":"77","b":"55","c":"RX","d":"5012","e":"8978","f":"624","q":"24"})",
-            "G1");
+        row("24 subscribe on G1", 24, R"({"a":"77","b":"55","c":"RX","d":"5012","e":"8978","f":"624","q":"24"})", "G1");
         row("25 interest position", 25, R"({"a":"77","e":"8978","f":"624","q":"25"})");
         row("26 notifications", 26,
             R"({"a":"77","b":"2","d":"tok123","e":"10614","f":"0123456789abcdef0123456789abcdef","q":"26"})");

@@ -288,7 +288,7 @@ void TestResults::replyOnAnotherPageShowsOnReturn()
     TFrameB1B *f = results(s);
     s.shell.go("B1B1", "B1B");
     s.answer(dbitemsll, reply({ad(1, 300), ad(2, 50)}));
-    s.deliver(); // an idle pass while another page is shown
+    s.deliver();                               // an idle pass while another page is shown
     QVERIFY(dbrecs[dbitemsll].changed.load()); // the reply waits for its page
     QCOMPARE(blocks(f), 0);
 
@@ -428,8 +428,9 @@ void TestResults::screenshots()
             s.shell.form->grab().save(dir + '/' + tag + '-' + name + ".png");
         };
         maincats.clear();
-        const QStringList names = {"Eat & drink", "Shopping", "Accommodation", "Health & care", "Sport & leisure",
-                                   "Culture & going out", "Services", "Home & garden", "Transport", "Tourism"};
+        const QStringList names = {
+            "Eat & drink",         "Shopping", "Accommodation", "Health & care", "Sport & leisure",
+            "Culture & going out", "Services", "Home & garden", "Transport",     "Tourism"};
         for (int i = 0; i < names.size(); ++i)
             maincats.append({i + 1, names[i], 901 + i});
         maincats.append({16, "Agenda", 911});
@@ -440,7 +441,9 @@ void TestResults::screenshots()
         searchfor.categorie_description = names[0];
         searchfor.mustrefresh_subcategories = true;
         s.shell.go("B1", "B");
-        s.answer(dbSubCat, R"([{"id":"31","lan_id":"0","title":"Restaurants"},{"id":"32","lan_id":"0","title":"Cafes & bars"},{"id":"33","lan_id":"0","title":"Snack bars"},{"id":"34","lan_id":"0","title":"Bakeries"}])");
+        s.answer(
+            dbSubCat,
+            R"([{"id":"31","lan_id":"0","title":"Restaurants"},{"id":"32","lan_id":"0","title":"Cafes & bars"},{"id":"33","lan_id":"0","title":"Snack bars"},{"id":"34","lan_id":"0","title":"Bakeries"}])");
         s.deliver();
         shot("B1");
         daterangemode = 2;
@@ -453,10 +456,11 @@ void TestResults::screenshots()
         shot("C-picking");
         QStringList ads;
         for (int i = 1; i <= 14; ++i) {
-            ads << QStringLiteral(R"({"id":"%1","itemkind":"%2","title":"Cafe de Markt %1","subtitle":"Coffee, cake and lunch",)"
-                                  R"("street":"%3","gpslat":"%4","gpslong":"0.0623756","title_bg_color":"%5","title_font_color":"%6",)"
-                                  R"("title_font_size":"22","subtitle_font_size":"10","badgenumber":"%7","badgetekst":"New",)"
-                                  R"("subcat_lanid":"921","cat_lanid":"901"})")
+            ads << QStringLiteral(
+                       R"({"id":"%1","itemkind":"%2","title":"Cafe de Markt %1","subtitle":"Coffee, cake and lunch",)"
+                       R"("street":"%3","gpslat":"%4","gpslong":"0.0623756","title_bg_color":"%5","title_font_color":"%6",)"
+                       R"("title_font_size":"22","subtitle_font_size":"10","badgenumber":"%7","badgetekst":"New",)"
+                       R"("subcat_lanid":"921","cat_lanid":"901"})")
                        .arg(i)
                        .arg(i % 3)
                        .arg(i == 4 ? QString() : QStringLiteral("Markt %1").arg(i))

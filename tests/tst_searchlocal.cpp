@@ -38,7 +38,7 @@ QList<TRectangle *> rowsOf(QWidget *page, const QString &prefix)
 QList<TRectangle *> resultBlocks(TFrameB1B *page)
 {
     return page->VertScrollBox1->widget()->findChildren<TRectangle *>(QStringLiteral("Rectangle1"),
-                                                                     Qt::FindDirectChildrenOnly);
+                                                                      Qt::FindDirectChildrenOnly);
 }
 
 void tap(QWidget *w)

@@ -17,7 +17,8 @@ namespace {
 
 void setCategories()
 {
-    maincats = {{3, QStringLiteral("Eat & drink"), 901}, {5, QStringLiteral("Shopping"), 902},
+    maincats = {{3, QStringLiteral("Eat & drink"), 901},
+                {5, QStringLiteral("Shopping"), 902},
                 {16, QStringLiteral("Agenda"), 911}};
     searchfor.mustrefresh_categories = true;
 }
@@ -78,7 +79,8 @@ void TestSearchPath::categoriesLeadToSubcategoriesOnce()
     QCOMPARE(s.sent.last().kind, dbSubCat);
     QCOMPARE(resultlistmode, 1);
 
-    s.answer(dbSubCat, R"([{"id":"31","lan_id":"0","title":"Restaurants"},{"id":"32","lan_id":"0","title":"Bakeries"}])");
+    s.answer(dbSubCat,
+             R"([{"id":"31","lan_id":"0","title":"Restaurants"},{"id":"32","lan_id":"0","title":"Bakeries"}])");
     s.deliver();
     auto *b1 = qobject_cast<TframeB1 *>(s.shell.form->FrameOf("B1"));
     QVERIFY(b1);

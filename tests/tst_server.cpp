@@ -109,11 +109,13 @@ private slots:
     {
         ServerOptions o;
         QString error;
-        QVERIFY2(parseServerOptions({"ormsvale-server", "--tcp-port", "55104", "--tcp6-port", "55106", "--udp1-port",
-                                     "1", "--udp2-port", "2", "--http-port", "8080", "--host", "::1", "--drop-udp",
-                                     "--slow-ms", "250", "--listen", "127.0.0.2", "--data", "/tmp/x"},
-                                    o, error),
-                 qPrintable(error));
+        QVERIFY2(
+            parseServerOptions(
+                {"ormsvale-server", "--tcp-port", "55104",       "--tcp6-port", "55106",  "--udp1-port", "1",
+                 "--udp2-port",     "2",          "--http-port", "8080",        "--host", "::1",         "--drop-udp",
+                 "--slow-ms",       "250",        "--listen",    "127.0.0.2",   "--data", "/tmp/x"},
+                o, error),
+            qPrintable(error));
         QCOMPARE(o.tcpPort, 55104);
         QCOMPARE(o.tcp6Port, 55106);
         QCOMPARE(o.udp1Port, 1);
@@ -178,17 +180,17 @@ private slots:
         QFETCH(QString, email);
         QFETCH(QString, password);
         QFETCH(qint64, userId);
-        const QString reply = tcpRequest(ipv6 ? kV6 : kV4, ipv6 ? ports().tcp6 : ports().tcp,
-                                         startupRequest(email, password));
+        const QString reply =
+            tcpRequest(ipv6 ? kV6 : kV4, ipv6 ? ports().tcp6 : ports().tcp, startupRequest(email, password));
         const QJsonArray array = QJsonDocument::fromJson(reply.toUtf8()).array();
         QCOMPARE(array.size(), 1);
         const QJsonObject o = array.first().toObject();
         const QStringList required = {
-            "servername", "ipv",     "portudp",  "portudp2",      "portudp6",      "portudp62",  "useudp",
-            "only_https", "porttcp", "porttcp6", "serverdevtoken", "credits",      "zipcode",    "user_id",
-            "is_team",    "is_trans", "cityname", "city_id",      "notifications", "is_advertiser", "country",
-            "displayname", "pushtime", "showrandomads", "hightip", "lancount",     "latestversion", "abbr1",
-            "language1",  "serverip4", "serverip6", "udpport"};
+            "servername",  "ipv",       "portudp",       "portudp2",       "portudp6",      "portudp62",     "useudp",
+            "only_https",  "porttcp",   "porttcp6",      "serverdevtoken", "credits",       "zipcode",       "user_id",
+            "is_team",     "is_trans",  "cityname",      "city_id",        "notifications", "is_advertiser", "country",
+            "displayname", "pushtime",  "showrandomads", "hightip",        "lancount",      "latestversion", "abbr1",
+            "language1",   "serverip4", "serverip6",     "udpport"};
         for (const QString &key : required) {
             QVERIFY2(o.contains(key), qPrintable(key));
             QVERIFY2(o.value(key).isString(), qPrintable(key));
@@ -262,7 +264,8 @@ private slots:
             QTest::addRow("%se-mail in other case", family)
                 << v6 << team.email.toUpper() << team.password << QString::number(team.id);
             QTest::addRow("%swrong password", family) << v6 << team.email << QStringLiteral("Team-demo-3") << "0";
-            QTest::addRow("%sunknown e-mail", family) << v6 << QStringLiteral("nobody@example.org") << "x" << "0";
+            QTest::addRow("%sunknown e-mail", family) << v6 << QStringLiteral("nobody@example.org") << "x"
+                                                      << "0";
             QTest::addRow("%snot confirmed", family) << v6 << fresh.email << fresh.password << "-1";
         }
     }

@@ -72,8 +72,8 @@ QJsonArray arrayOf(const QString &text)
 QByteArray wordLookup(const QString &typed, const Box &b)
 {
     return "&q=1&a=" + wire::percentEncode(typed.toUpper()) + "&b=EN&c=" + QByteArray::number(qRound(b.minLat * 10000))
-        + "&d=" + QByteArray::number(qRound(b.maxLat * 10000)) + "&e=" + QByteArray::number(qRound(b.minLong * 10000))
-        + "&f=" + QByteArray::number(qRound(b.maxLong * 10000));
+           + "&d=" + QByteArray::number(qRound(b.maxLat * 10000)) + "&e="
+           + QByteArray::number(qRound(b.minLong * 10000)) + "&f=" + QByteArray::number(qRound(b.maxLong * 10000));
 }
 
 QString tableDigest(const QSqlDatabase &db, const QString &select)
@@ -127,8 +127,9 @@ private slots:
               " title_font_name, title_bg_color, keyword1 FROM items ORDER BY id",
               "SELECT item_id, language, subtitle, freetext FROM item_trans ORDER BY id",
               "SELECT item_id, headline, substr(datum, 12) FROM agenda_events ORDER BY id",
-              "SELECT id, title, photo1 FROM stories ORDER BY id", "SELECT id, title, plaats FROM smallitems ORDER BY id",
-              "SELECT id, word FROM keywords ORDER BY id", "SELECT item_id, thecomment FROM comments ORDER BY id"}) {
+              "SELECT id, title, photo1 FROM stories ORDER BY id",
+              "SELECT id, title, plaats FROM smallitems ORDER BY id", "SELECT id, word FROM keywords ORDER BY id",
+              "SELECT item_id, thecomment FROM comments ORDER BY id"}) {
             QCOMPARE(tableDigest(first.database(), QLatin1String(select)),
                      tableDigest(second.database(), QLatin1String(select)));
         }
@@ -136,18 +137,22 @@ private slots:
         const QSqlDatabase db = first.database();
         const Box home = boxAround(kHomeLat, kHomeLong, 16000);
         const QString inBox = QStringLiteral(" gpslat BETWEEN %1 AND %2 AND gpslong BETWEEN %3 AND %4")
-                                  .arg(home.minLat, 0, 'f', 7).arg(home.maxLat, 0, 'f', 7)
-                                  .arg(home.minLong, 0, 'f', 7).arg(home.maxLong, 0, 'f', 7);
+                                  .arg(home.minLat, 0, 'f', 7)
+                                  .arg(home.maxLat, 0, 'f', 7)
+                                  .arg(home.minLong, 0, 'f', 7)
+                                  .arg(home.maxLong, 0, 'f', 7);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM items")) >= 300);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM items WHERE") + inBox) >= 150);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM maincats")), 12);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM subcats")), 48); // with the agenda's 1000
         // Every category but small ads has ads near the default position.
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(DISTINCT COALESCE(s.maincat_id, 16)) FROM items i"
-                                          " LEFT JOIN subcats s ON s.id = i.subcat_id WHERE i.") + inBox),
+                                          " LEFT JOIN subcats s ON s.id = i.subcat_id WHERE i.")
+                               + inBox),
                  11);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM items WHERE street = ''")) >= 10);
-        QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM agenda_events WHERE datum >= date('now', 'localtime')")) >= 50);
+        QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM agenda_events WHERE datum >= date('now', 'localtime')"))
+                >= 50);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM items WHERE subcat_id = 1000")) >= 20);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM stories")) >= 10);
         QVERIFY(count(db, QStringLiteral("SELECT COUNT(*) FROM smallitems")) >= 40);
@@ -190,15 +195,16 @@ private slots:
         if (lookup.contains("a=VIS&"))
             QCOMPARE(words.first(), QStringLiteral("VIS"));
         // The relay answers the same lookup the same way.
-        const auto relayed = testsupport::relayPost(kV4, ports().http,
-                                                    {"z=doudp", "json=" + QString::fromLatin1(lookup), "client=app", "nc=1"});
+        const auto relayed = testsupport::relayPost(
+            kV4, ports().http, {"z=doudp", "json=" + QString::fromLatin1(lookup), "client=app", "nc=1"});
         QCOMPARE(relayed.body, reply);
     }
 
     // Places by name, in plain text (some screens show the reply without decoding it).
     void cityLookup()
     {
-        const QJsonArray places = arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=VLIS", 2000)));
+        const QJsonArray places =
+            arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=VLIS", 2000)));
         QCOMPARE(places.size(), 1);
         const QJsonObject v = places.first().toObject();
         QCOMPARE(v.value("zs").toString(), QStringLiteral("VLISSINGEN (NL)"));
@@ -244,8 +250,10 @@ private slots:
             if (!byKeyword)
                 QCOMPARE(ad.value("subcat_id").toString(), subcat);
             else
-                QVERIFY2(ad.value("title").toString().contains(QStringLiteral("akker")), qPrintable(ad.value("title").toString()));
-            for (const char *key : {"id", "title", "street", "fn_logo", "title_bg_color", "agendameldingen", "tipsversturen"})
+                QVERIFY2(ad.value("title").toString().contains(QStringLiteral("akker")),
+                         qPrintable(ad.value("title").toString()));
+            for (const char *key :
+                 {"id", "title", "street", "fn_logo", "title_bg_color", "agendameldingen", "tipsversturen"})
                 QVERIFY2(ad.value(key).isString(), key);
         }
         // Around a point with a small radius: fewer ads, all close by.
@@ -268,14 +276,19 @@ private slots:
         const QDate to = from.addDays(30);
         QList<QPair<QString, QString>> pairs = {{"asubcat_id", "1000"}};
         pairs += boxPairs(box);
-        pairs += {{"lan", "EN"}, {"keyword_id", "0"}, {"my_id", "0"},
-                  {"startdate", from.toString("dd.MM.yyyy")}, {"enddate", to.toString("dd.MM.yyyy")}};
+        pairs += {{"lan", "EN"},
+                  {"keyword_id", "0"},
+                  {"my_id", "0"},
+                  {"startdate", from.toString("dd.MM.yyyy")},
+                  {"enddate", to.toString("dd.MM.yyyy")}};
         const QJsonArray events = arrayOf(tcp(query(13, pairs)));
         QVERIFY(!events.isEmpty());
         for (const QJsonValue &v : events) {
             const QJsonObject e = v.toObject();
-            QVERIFY2(e.value("startdate").toString().left(10) <= to.toString(Qt::ISODate), qPrintable(e.value("startdate").toString()));
-            QVERIFY2(e.value("enddate").toString().left(10) >= from.toString(Qt::ISODate), qPrintable(e.value("enddate").toString()));
+            QVERIFY2(e.value("startdate").toString().left(10) <= to.toString(Qt::ISODate),
+                     qPrintable(e.value("startdate").toString()));
+            QVERIFY2(e.value("enddate").toString().left(10) >= from.toString(Qt::ISODate),
+                     qPrintable(e.value("enddate").toString()));
         }
         pairs.removeLast();
         pairs.removeLast();
@@ -323,17 +336,27 @@ private slots:
     void unreadableQueriesGetNothing_data()
     {
         QTest::addColumn<QString>("json");
-        QTest::newRow("box not numbers") << query(13, {{"asubcat_id", "124"}, {"minlat", "x"}, {"maxlat", "1"},
-                                                       {"minlong", "0"}, {"maxlong", "1"}, {"lan", "EN"},
-                                                       {"keyword_id", "0"}, {"my_id", "0"}});
+        QTest::newRow("box not numbers") << query(13, {{"asubcat_id", "124"},
+                                                       {"minlat", "x"},
+                                                       {"maxlat", "1"},
+                                                       {"minlong", "0"},
+                                                       {"maxlong", "1"},
+                                                       {"lan", "EN"},
+                                                       {"keyword_id", "0"},
+                                                       {"my_id", "0"}});
         QTest::newRow("box missing") << query(12, {{"lan", "EN"}});
-        QTest::newRow("day not a date") << query(7, {{"minlat", "0"}, {"maxlat", "1"}, {"minlong", "0"}, {"maxlong", "1"},
-                                                     {"adate", "31.02.2026"}});
-        QTest::newRow("month out of range") << query(9, {{"minlat", "0"}, {"maxlat", "1"}, {"minlong", "0"},
-                                                         {"maxlong", "1"}, {"amonth", "13"}, {"ayear", "2026"}});
+        QTest::newRow("day not a date") << query(
+            7, {{"minlat", "0"}, {"maxlat", "1"}, {"minlong", "0"}, {"maxlong", "1"}, {"adate", "31.02.2026"}});
+        QTest::newRow("month out of range") << query(9, {{"minlat", "0"},
+                                                         {"maxlat", "1"},
+                                                         {"minlong", "0"},
+                                                         {"maxlong", "1"},
+                                                         {"amonth", "13"},
+                                                         {"ayear", "2026"}});
         QTest::newRow("category not a number") << query(10, {{"cat_id", "1 OR 1=1"}});
-        QTest::newRow("injection in language") << query(16, {{"minlat", "0"}, {"maxlat", "1"}, {"minlong", "0"},
-                                                             {"maxlong", "1"}, {"lan", "'; DROP TABLE items; --"}});
+        QTest::newRow("injection in language") << query(
+            16,
+            {{"minlat", "0"}, {"maxlat", "1"}, {"minlong", "0"}, {"maxlong", "1"}, {"lan", "'; DROP TABLE items; --"}});
     }
     void unreadableQueriesGetNothing()
     {
@@ -350,19 +373,29 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("lan");
         QTest::addColumn<QString>("subtitle"); // empty: the reply is "0"
-        QTest::newRow("Dutch") << "5001" << "NL" << "Ambachtelijk gebak";
-        QTest::newRow("English") << "5001" << "EN" << "Craft pastries";
-        QTest::newRow("language without texts") << "5001" << "DE" << "Ambachtelijk gebak";
-        QTest::newRow("unknown id") << "99999" << "EN" << "";
-        QTest::newRow("not a number") << "5001 OR 1=1" << "EN" << "";
+        QTest::newRow("Dutch") << "5001"
+                               << "NL"
+                               << "Ambachtelijk gebak";
+        QTest::newRow("English") << "5001"
+                                 << "EN"
+                                 << "Craft pastries";
+        QTest::newRow("language without texts") << "5001"
+                                                << "DE"
+                                                << "Ambachtelijk gebak";
+        QTest::newRow("unknown id") << "99999"
+                                    << "EN"
+                                    << "";
+        QTest::newRow("not a number") << "5001 OR 1=1"
+                                      << "EN"
+                                      << "";
     }
     void wholeAd()
     {
         QFETCH(QString, id);
         QFETCH(QString, lan);
         QFETCH(QString, subtitle);
-        const auto reply = testsupport::relayPost(kV4, ports().http,
-                                                  {"z=getitem", "item_id=" + id, "lan=" + lan, "client=app", "nc=1214170000"});
+        const auto reply = testsupport::relayPost(
+            kV4, ports().http, {"z=getitem", "item_id=" + id, "lan=" + lan, "client=app", "nc=1214170000"});
         if (subtitle.isEmpty()) {
             QCOMPARE(reply.body, QByteArray("0"));
             return;
@@ -372,8 +405,9 @@ private slots:
         QCOMPARE(ad.value("TITLE").toString(), QStringLiteral("Bakkerij De Bruijn"));
         QCOMPARE(ad.value("SUBTITLE").toString(), subtitle);
         QCOMPARE(ad.value("ITEMKIND").toString(), QStringLiteral("3"));
-        for (const char *key : {"USER_ID", "SUBCAT_ID", "GPSLAT", "FREETEXT", "PHOTO1", "CAPTION1", "FN_LOGO", "ALLOWCOMMENTS",
-                                "ACC_MAN_ID", "FREETEXT_FONT_SIZE", "TITLE_BG_COLOR", "STARTDATE", "ENDDATE"})
+        for (const char *key :
+             {"USER_ID", "SUBCAT_ID", "GPSLAT", "FREETEXT", "PHOTO1", "CAPTION1", "FN_LOGO", "ALLOWCOMMENTS",
+              "ACC_MAN_ID", "FREETEXT_FONT_SIZE", "TITLE_BG_COLOR", "STARTDATE", "ENDDATE"})
             QVERIFY2(ad.value(key).isString(), key);
         QVERIFY(!ad.value("STREET").toString().isEmpty());
     }
@@ -384,14 +418,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("map");
         QTest::addColumn<QSize>("size"); // empty: no picture
-        QTest::newRow("logo") << "logo_5001.png" << "logos" << QSize(160, 160);
-        QTest::newRow("banner asked from the logo folder") << "banner_5001.png" << "logos" << QSize(640, 128);
-        QTest::newRow("photo") << "photo_5001_1.png" << "photos" << QSize(480, 320);
-        QTest::newRow("shop window") << "e_5001_2.png" << "photos" << QSize(480, 320);
-        QTest::newRow("story") << "cl_1_1.png" << "photos" << QSize(480, 320);
-        QTest::newRow("photo the ad does not name") << "photo_5001_9.png" << "photos" << QSize();
-        QTest::newRow("unknown ad") << "logo_99999.png" << "logos" << QSize();
-        QTest::newRow("not a plain name") << "../logo_5001.png" << "logos" << QSize();
+        QTest::newRow("logo") << "logo_5001.png"
+                              << "logos" << QSize(160, 160);
+        QTest::newRow("banner asked from the logo folder") << "banner_5001.png"
+                                                           << "logos" << QSize(640, 128);
+        QTest::newRow("photo") << "photo_5001_1.png"
+                               << "photos" << QSize(480, 320);
+        QTest::newRow("shop window") << "e_5001_2.png"
+                                     << "photos" << QSize(480, 320);
+        QTest::newRow("story") << "cl_1_1.png"
+                               << "photos" << QSize(480, 320);
+        QTest::newRow("photo the ad does not name") << "photo_5001_9.png"
+                                                    << "photos" << QSize();
+        QTest::newRow("unknown ad") << "logo_99999.png"
+                                    << "logos" << QSize();
+        QTest::newRow("not a plain name") << "../logo_5001.png"
+                                          << "logos" << QSize();
     }
     void demoPictures()
     {
@@ -400,13 +442,15 @@ private slots:
         QFETCH(QSize, size);
         wire::OrderedJson request;
         request.add(QStringLiteral("z"), "1001").add(QStringLiteral("fn"), name).add(QStringLiteral("map"), map);
-        const QByteArray first = testsupport::tcpExchange(kV4, ports().tcp, wire::frame(wire::scrambleBytes(request.toString())));
+        const QByteArray first =
+            testsupport::tcpExchange(kV4, ports().tcp, wire::frame(wire::scrambleBytes(request.toString())));
         if (size.isEmpty()) {
             QVERIFY(first.isEmpty());
             return;
         }
         QCOMPARE(QImage::fromData(first, "PNG").size(), size);
-        const QByteArray again = testsupport::tcpExchange(kV4, ports().tcp, wire::frame(wire::scrambleBytes(request.toString())));
+        const QByteArray again =
+            testsupport::tcpExchange(kV4, ports().tcp, wire::frame(wire::scrambleBytes(request.toString())));
         QCOMPARE(again, first);
         const QString folder = name.startsWith("logo") ? "logos" : name.startsWith("banner") ? "banners" : "photos";
         QVERIFY(QFile::exists(m_server.dataDir() + '/' + folder + '/' + name));
@@ -439,7 +483,8 @@ private slots:
         const QJsonObject list = QJsonDocument::fromJson(body).object();
         QVERIFY2(!list.isEmpty(), body.constData());
         for (int n = 1; n <= list.size(); ++n) {
-            const QJsonObject row = QJsonDocument::fromJson(list.value(QString::number(n)).toString().toUtf8()).object();
+            const QJsonObject row =
+                QJsonDocument::fromJson(list.value(QString::number(n)).toString().toUtf8()).object();
             QVERIFY2(row.contains(key), qPrintable(QString::number(n)));
         }
     }
@@ -459,19 +504,24 @@ private slots:
                 withEvent = v.toObject().value("id").toString();
         }
         QVERIFY(!withEvent.isEmpty());
-        const QJsonObject agenda = QJsonDocument::fromJson(
-            testsupport::relayPost(kV4, ports().http, {"z=getagendafromitem", "lan=NL", "item_id=" + withEvent}).body).object();
+        const QJsonObject agenda =
+            QJsonDocument::fromJson(
+                testsupport::relayPost(kV4, ports().http, {"z=getagendafromitem", "lan=NL", "item_id=" + withEvent})
+                    .body)
+                .object();
         QVERIFY(!agenda.isEmpty());
         const QJsonObject first = QJsonDocument::fromJson(agenda.value("1").toString().toUtf8()).object();
         QCOMPARE(first.value("id").toString(), withEvent);
         QVERIFY(!first.value("datum").toString().isEmpty());
         int withComments = 0;
         for (int id = 5001; id < 5031; ++id) {
-            const QByteArray body = testsupport::relayPost(kV4, ports().http, {"z=item_comments", "item_id=" + QString::number(id)}).body;
+            const QByteArray body =
+                testsupport::relayPost(kV4, ports().http, {"z=item_comments", "item_id=" + QString::number(id)}).body;
             if (body == "0")
                 continue;
             ++withComments;
-            const QJsonObject row = QJsonDocument::fromJson(QJsonDocument::fromJson(body).object().value("1").toString().toUtf8()).object();
+            const QJsonObject row =
+                QJsonDocument::fromJson(QJsonDocument::fromJson(body).object().value("1").toString().toUtf8()).object();
             QVERIFY(!row.value("thecomment").toString().isEmpty());
         }
         QVERIFY(withComments > 0);
@@ -484,7 +534,8 @@ private slots:
         for (const auto &p : boxPairs(strip))
             lines.append(p.first + '=' + p.second.trimmed());
         lines += {"lan=EN", "user_id=0", "client=app", "nc=1214170000"};
-        const QJsonObject list = QJsonDocument::fromJson(testsupport::relayPost(kV4, ports().http, lines).body).object();
+        const QJsonObject list =
+            QJsonDocument::fromJson(testsupport::relayPost(kV4, ports().http, lines).body).object();
         QVERIFY(list.size() >= 1 && list.size() <= 5);
         for (int n = 1; n <= list.size(); ++n) {
             const QJsonObject ad = QJsonDocument::fromJson(list.value(QString::number(n)).toString().toUtf8()).object();

@@ -37,15 +37,16 @@ QByteArray readFile(const QString &path)
 QStringList loginLines(const QString &email, const QString &password)
 {
     const QByteArray scrambled = wire::wrapRequest(testsupport::loginRequest(email, password, QStringLiteral("NL")));
-    return {QStringLiteral("z=doudp2"), QStringLiteral("json=") + QString::fromLatin1(wire::relayRequestValue(scrambled)),
+    return {QStringLiteral("z=doudp2"),
+            QStringLiteral("json=") + QString::fromLatin1(wire::relayRequestValue(scrambled)),
             QStringLiteral("client=app"), QStringLiteral("nc=7")};
 }
 
 QByteArray postHead(qint64 length, const QByteArray &extra = {})
 {
     return "POST /inc/aj_upload_data.php HTTP/1.1\r\nHost: localhost\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           QByteArray::number(length) + "\r\n" + extra + "\r\n";
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+           + QByteArray::number(length) + "\r\n" + extra + "\r\n";
 }
 
 } // namespace
@@ -90,9 +91,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QByteArray, body);
         for (const QHostAddress &host : {kV4, kV6}) {
-            const HttpReply reply = testsupport::relayPost(
-                host, m_fixture->ports().http,
-                {"z=getlan", "lan=" + code, "base=230000", "client=app", "nc=1214135900"});
+            const HttpReply reply =
+                testsupport::relayPost(host, m_fixture->ports().http,
+                                       {"z=getlan", "lan=" + code, "base=230000", "client=app", "nc=1214135900"});
             QCOMPARE(reply.status, 200);
             QCOMPARE(reply.body, body);
         }
@@ -146,8 +147,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("lookup the server does not know") << QStringList{"z=doudp", "json=&q=99&a=X", "client=app"}
-                                                         << QByteArray("[]");
+        QTest::newRow("lookup the server does not know")
+            << QStringList{"z=doudp", "json=&q=99&a=X", "client=app"} << QByteArray("[]");
         QTest::newRow("lookup without number") << QStringList{"z=doudp", "json=&a=X"} << QByteArray();
         QTest::newRow("request that is not Base64 of one") << QStringList{"z=doudp2", "json=%%%"} << QByteArray();
         QTest::newRow("unknown command") << QStringList{"z=nosuchthing", "client=app"} << QByteArray();
@@ -173,8 +174,9 @@ private slots:
         QTest::newRow("length not a number")
             << QByteArray("POST /inc/aj_upload_data.php HTTP/1.1\r\nContent-Length: ten\r\n\r\n") << 400;
         QTest::newRow("head above 16 KiB") << postHead(0, "X-Filler: " + QByteArray(20000, 'a') + "\r\n") << 431;
-        QTest::newRow("chunked body")
-            << QByteArray("POST /inc/aj_upload_data.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n") << 411;
+        QTest::newRow("chunked body") << QByteArray(
+            "POST /inc/aj_upload_data.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+                                      << 411;
         QTest::newRow("not a request line") << QByteArray("HELLO\r\n\r\n") << 400;
         QTest::newRow("unknown version") << QByteArray("GET / HTTP/3.0\r\n\r\n") << 505;
         QTest::newRow("relay read with GET") << QByteArray("GET /inc/aj_upload_data.php HTTP/1.1\r\n\r\n") << 405;

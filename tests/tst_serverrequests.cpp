@@ -48,9 +48,9 @@ class TstServerRequests : public QObject {
     QJsonObject askRelayed(const QString &json)
     {
         const QByteArray scrambled = wire::wrapRequest(json);
-        const auto reply = testsupport::relayPost(kV4, m_server.ports().http,
-                                                  {"z=doudp2", "json=" + QString::fromLatin1(wire::relayRequestValue(scrambled)),
-                                                   "client=app", "nc=1"});
+        const auto reply = testsupport::relayPost(
+            kV4, m_server.ports().http,
+            {"z=doudp2", "json=" + QString::fromLatin1(wire::relayRequestValue(scrambled)), "client=app", "nc=1"});
         return QJsonDocument::fromJson(wire::unwrapRelayReply(reply.body).toUtf8()).object();
     }
     QJsonObject ad(const QString &id)
@@ -108,7 +108,8 @@ private slots:
     void garbageGetsAnAnswer()
     {
         QFETCH(QString, value);
-        const QString before = storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString();
+        const QString before =
+            storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString();
         for (int q = 1; q <= kHighestRequest; ++q) {
             QList<QPair<QString, QString>> pairs;
             for (char key = 'a'; key <= 'u'; ++key) {
@@ -119,28 +120,33 @@ private slots:
             QVERIFY2(reply.value("w").isString(), qPrintable(QString::number(q)));
             QCOMPARE(reply.value("z").toString(), QString::number(q));
         }
-        QCOMPARE(storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString(), before);
+        QCOMPARE(storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(views) FROM items").toString(),
+                 before);
     }
 
     void refused_data()
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("w");
-        const qint64 other = storeValue("SELECT id FROM items WHERE user_id NOT IN (101, 103) ORDER BY id LIMIT 1").toLongLong();
+        const qint64 other =
+            storeValue("SELECT id FROM items WHERE user_id NOT IN (101, 103) ORDER BY id LIMIT 1").toLongLong();
         const QString ad = QString::number(other);
         const QString story = storeValue("SELECT id FROM stories WHERE user_id NOT IN (101, 103) LIMIT 1").toString();
         const QString small = storeValue("SELECT id FROM smallitems WHERE user_id <> 101 LIMIT 1").toString();
         QTest::newRow("change password, wrong old one")
             << request(4, {{"u", "anna@example.org"}, {"p", "not-annas"}, {"b", "new-pass-1"}}) << "0";
         QTest::newRow("delete account, wrong password")
-            << request(46, {{"a", "anna@example.org"}, {"b", ServerDatabase::passwordMd5("nope")}, {"i", "101"}}) << "0";
+            << request(46, {{"a", "anna@example.org"}, {"b", ServerDatabase::passwordMd5("nope")}, {"i", "101"}})
+            << "0";
         QTest::newRow("delete account of someone else")
-            << request(46, {{"a", "anna@example.org"}, {"b", ServerDatabase::passwordMd5("anna-demo-1")}, {"i", "102"}}) << "0";
+            << request(46, {{"a", "anna@example.org"}, {"b", ServerDatabase::passwordMd5("anna-demo-1")}, {"i", "102"}})
+            << "0";
         QTest::newRow("confirm with a wrong code")
             << request(44, {{"a", "nieuw@example.org"}, {"b", "nieuw-demo-4"}, {"c", "AB123CD"}}) << "0";
         QTest::newRow("delete someone else's ad") << request(17, {{"u", "101"}, {"i", ad}}) << "0";
         QTest::newRow("delete an unknown ad") << request(17, {{"u", "102"}, {"i", "999999"}}) << "0";
-        QTest::newRow("delete with an id that is no number") << request(17, {{"u", "102"}, {"i", ad + " OR 1=1"}}) << "0";
+        QTest::newRow("delete with an id that is no number")
+            << request(17, {{"u", "102"}, {"i", ad + " OR 1=1"}}) << "0";
         QTest::newRow("publish someone else's ad") << request(11, {{"i", ad}, {"u", "101"}, {"p", "0"}}) << "0";
         QTest::newRow("change the kind of an unknown ad")
             << request(31, {{"u", "102"}, {"a", "999999"}, {"b", "1"}, {"c", "2"}}) << "-1";
@@ -155,10 +161,13 @@ private slots:
         QTest::newRow("remove someone else's small ad") << request(38, {{"u", "101"}, {"a", small}}) << "-1";
         QTest::newRow("remove someone else's story") << request(41, {{"i", story}, {"u", "101"}}) << "0";
         QTest::newRow("interest with an unknown mode")
-            << request(22, {{"a", "101"}, {"b", "live muziek"}, {"c", "XX"}, {"d", "0"}, {"e", "8978"}, {"f", "624"}}) << "-1";
+            << request(22, {{"a", "101"}, {"b", "live muziek"}, {"c", "XX"}, {"d", "0"}, {"e", "8978"}, {"f", "624"}})
+            << "-1";
         QTest::newRow("extend beyond the credits")
-            << request(10, {{"i", ad}, {"u", storeValue("SELECT user_id FROM items WHERE id = ?", {other}).toString()},
-                            {"c", "100000"}, {"e", "30"}})
+            << request(10, {{"i", ad},
+                            {"u", storeValue("SELECT user_id FROM items WHERE id = ?", {other}).toString()},
+                            {"c", "100000"},
+                            {"e", "30"}})
             << "0";
         QTest::newRow("promotion code nobody has") << request(5, {{"u", "102"}, {"p", "ZZ999ZZ"}}) << "0";
         QTest::newRow("new e-mail already taken") << request(36, {{"i", "101"}, {"a", "bakker@example.org"}}) << "2";
@@ -167,18 +176,23 @@ private slots:
     {
         QFETCH(QString, json);
         QFETCH(QString, w);
-        const QString before = storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(itemkind) FROM items").toString();
+        const QString before =
+            storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(itemkind) FROM items").toString();
         const QJsonObject reply = ask(json);
-        QCOMPARE(reply.value("z").toString(), QString::number(QJsonDocument::fromJson(json.toUtf8()).object().value("q").toString().toInt()));
+        QCOMPARE(reply.value("z").toString(),
+                 QString::number(QJsonDocument::fromJson(json.toUtf8()).object().value("q").toString().toInt()));
         QCOMPARE(reply.value("w").toString(), w);
-        QCOMPARE(storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(itemkind) FROM items").toString(), before);
+        QCOMPARE(storeValue("SELECT COUNT(*) || '/' || SUM(publiceren) || '/' || SUM(itemkind) FROM items").toString(),
+                 before);
         QVERIFY(ask(loginRequest("anna@example.org", "anna-demo-1")).value("a").toString() == "101");
     }
 
     // The owner withdraws an ad, publishes it again and deletes it; each step shows.
     void publishAndDeleteRoundTrip()
     {
-        const QString id = storeValue("SELECT id FROM items WHERE user_id = 102 AND publiceren = 1 ORDER BY id DESC LIMIT 1").toString();
+        const QString id =
+            storeValue("SELECT id FROM items WHERE user_id = 102 AND publiceren = 1 ORDER BY id DESC LIMIT 1")
+                .toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(ask(request(11, {{"i", id}, {"u", "102"}, {"p", "0"}})).value("w").toString(), QStringLiteral("1"));
         QCOMPARE(ad(id).value("PUBLICEREN").toString(), QStringLiteral("0"));
@@ -196,9 +210,16 @@ private slots:
     {
         const QString email = QStringLiteral("marieke@example.org");
         const auto signUp = [&](const QString &address, const QString &password) {
-            return askRelayed(request(2, {{"a", "1"}, {"d", "0123456789ABCDEF0123456789ABCDEF"}, {"u", address},
-                                          {"p", password}, {"l", "NL"}, {"b", "1.0"}, {"n", "Marieke"}, {"f", ""},
-                                          {"g", "1"}, {"h", "0118-123456"}}))
+            return askRelayed(request(2, {{"a", "1"},
+                                          {"d", "0123456789ABCDEF0123456789ABCDEF"},
+                                          {"u", address},
+                                          {"p", password},
+                                          {"l", "NL"},
+                                          {"b", "1.0"},
+                                          {"n", "Marieke"},
+                                          {"f", ""},
+                                          {"g", "1"},
+                                          {"h", "0118-123456"}}))
                 .value("w")
                 .toString();
         };
@@ -208,7 +229,8 @@ private slots:
         QCOMPARE(ask(loginRequest(email, "geheim-12")).value("a").toString(), QStringLiteral("-1"));
         const QString code = storeValue("SELECT confirm_code FROM accounts WHERE email = ?", {email}).toString();
         QCOMPARE(code.size(), 7);
-        QCOMPARE(ask(request(44, {{"a", email}, {"b", "wrong-pass"}, {"c", code}})).value("w").toString(), QStringLiteral("0"));
+        QCOMPARE(ask(request(44, {{"a", email}, {"b", "wrong-pass"}, {"c", code}})).value("w").toString(),
+                 QStringLiteral("0"));
         QCOMPARE(ask(request(44, {{"a", email}, {"b", "geheim-12"}, {"c", code.toLower()}})).value("w").toString(),
                  QStringLiteral("1"));
         const QJsonObject login = ask(loginRequest(email, "geheim-12"));
@@ -232,10 +254,11 @@ private slots:
         for (const char *key : {"a", "b", "c", "d", "e", "f", "g", "h"})
             QVERIFY2(first.value(key).isString(), key);
         QCOMPARE(first.value("a").toString(), QStringLiteral("0"));
-        QCOMPARE(ask(request(13, {{"i", "5001"}, {"u", "TESTDEVICE"}, {"a", "1"}, {"b", "0"}, {"f", "1"}, {"m", "101"}}))
-                     .value("w")
-                     .toString(),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            ask(request(13, {{"i", "5001"}, {"u", "TESTDEVICE"}, {"a", "1"}, {"b", "0"}, {"f", "1"}, {"m", "101"}}))
+                .value("w")
+                .toString(),
+            QStringLiteral("1"));
         QCOMPARE(ask(request(28, {{"i", "5001"}, {"u", "101"}, {"a", "1"}, {"t", "2"}})).value("w").toString(),
                  QStringLiteral("1"));
         const QJsonObject second = views(QStringLiteral("TESTDEVICE"));
@@ -252,15 +275,30 @@ private slots:
     {
         const QDate day = QDate::currentDate().addDays(3);
         wire::OrderedJson o;
-        o.add("a", "-1").add("b", "5001").add("c", day.toString("yyyy.MM.dd")).add("d", "Proef ons nieuwe brood")
-            .add("e", "1").add("f", "").add("g", "Broodproeverij").add("h", "Vlissingen").add("i", " 0.897825")
-            .add("j", QJsonValue(0.062376)).add("q", "19");
+        o.add("a", "-1")
+            .add("b", "5001")
+            .add("c", day.toString("yyyy.MM.dd"))
+            .add("d", "Proef ons nieuwe brood")
+            .add("e", "1")
+            .add("f", "")
+            .add("g", "Broodproeverij")
+            .add("h", "Vlissingen")
+            .add("i", " 0.897825")
+            .add("j", QJsonValue(0.062376))
+            .add("q", "19");
         QCOMPARE(ask(o.toString()).value("w").toString(), QStringLiteral("1"));
         QVERIFY(ask(request(21, {{"a", "5001"}})).value("w").toString().toInt() >= 1);
         wire::OrderedJson q;
-        q.add("z", "7").add("minlat", " 0.895000").add("maxlat", " 0.900000").add("minlong", " 0.058000")
-            .add("maxlong", " 0.067000").add("lan", "NL").add("adate", day.toString("dd.MM.yyyy")).add("user_id", "0");
-        const QJsonArray events = QJsonDocument::fromJson(testsupport::tcpRequest(kV4, m_server.ports().tcp, q.toString()).toUtf8()).array();
+        q.add("z", "7")
+            .add("minlat", " 0.895000")
+            .add("maxlat", " 0.900000")
+            .add("minlong", " 0.058000")
+            .add("maxlong", " 0.067000")
+            .add("lan", "NL")
+            .add("adate", day.toString("dd.MM.yyyy"))
+            .add("user_id", "0");
+        const QJsonArray events =
+            QJsonDocument::fromJson(testsupport::tcpRequest(kV4, m_server.ports().tcp, q.toString()).toUtf8()).array();
         bool found = false;
         for (const QJsonValue &v : events)
             found = found || v.toObject().value("headline").toString() == QLatin1String("Broodproeverij");

@@ -44,10 +44,7 @@ int filePermissions(const QString &path)
 }
 
 // Starts the shared unit as a fresh program run would.
-void restart()
-{
-    InitCommon();
-}
+void restart() { InitCommon(); }
 
 } // namespace
 
@@ -70,13 +67,12 @@ private slots:
         QCOMPARE(cfgfile, datadir + QStringLiteral("Ormsvale.cfg"));
         QCOMPARE(tlogfile, datadir + QStringLiteral("Ormsvalet.log"));
         QCOMPARE(profile.device_id.size(), 32);
-        QCOMPARE(SettingsStore().readString(QStringLiteral("profile"), QStringLiteral("device_id")),
-                 profile.device_id);
+        QCOMPARE(SettingsStore().readString(QStringLiteral("profile"), QStringLiteral("device_id")), profile.device_id);
         QVERIFY(!QFile::exists(cfgfile)); // written at the first save only
         SaveSettings();
         QCOMPARE(SettingsStore().sectionNames(),
-                 (QStringList{"startup", "simplify", "profile", "search", "EditItem", "newitem", "badges",
-                              "Linux", "map", "session", "Permissions", "connect", "servers"}));
+                 (QStringList{"startup", "simplify", "profile", "search", "EditItem", "newitem", "badges", "Linux",
+                              "map", "session", "Permissions", "connect", "servers"}));
         QVERIFY(eerstestart);
         QVERIFY(versionchanged);
         QVERIFY(!profile.language.isEmpty());
@@ -130,9 +126,8 @@ private slots:
         QVERIFY(sectionLines(text, QStringLiteral("search")).contains(QStringLiteral("lat=0.9")));
         // sections in their fixed order after the foreign one
         const QStringList order = SettingsStore().sectionNames();
-        QCOMPARE(order, (QStringList{"other program", "profile", "startup", "simplify", "search",
-                                     "EditItem", "newitem", "badges", "Linux", "map", "session",
-                                     "Permissions", "connect", "servers"}));
+        QCOMPARE(order, (QStringList{"other program", "profile", "startup", "simplify", "search", "EditItem", "newitem",
+                                     "badges", "Linux", "map", "session", "Permissions", "connect", "servers"}));
 
         restart();
         QCOMPARE(profile.email, QStringLiteral("ann@example.org"));
@@ -182,8 +177,10 @@ private slots:
         QTest::newRow("any non-zero number is true") << QByteArray("[LANGUAGE]\nliveupdate=7\n") << "liveupdate=1";
         QTest::newRow("text where a number belongs keeps the default")
             << QByteArray("[search]\nradius=x\nkeyword_id=abc\n") << "searchfor.keyword_id=-1";
-        QTest::newRow("diagnostic captions never survive") << QByteArray("[session]\nmorecaptions=1\n") << "morecaptions=0";
-        QTest::newRow("keys and sections ignore case") << QByteArray("[SIMPLIFY]\nkleineads=0\n") << "simplify.KleineAds=0";
+        QTest::newRow("diagnostic captions never survive")
+            << QByteArray("[session]\nmorecaptions=1\n") << "morecaptions=0";
+        QTest::newRow("keys and sections ignore case")
+            << QByteArray("[SIMPLIFY]\nkleineads=0\n") << "simplify.KleineAds=0";
     }
 
     void readRules()
@@ -214,10 +211,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("carriage return and line feed") << "a\r\nb" << "a*#13**#10*b";
-        QTest::newRow("line feeds only") << "a\n\nb\n" << "a*#10**#10*b*#10*";
-        QTest::newRow("carriage return only") << "a\rb" << "a*#13*b";
-        QTest::newRow("no line break") << "plain [text]=1" << "plain [text]=1";
+        QTest::newRow("carriage return and line feed") << "a\r\nb"
+                                                       << "a*#13**#10*b";
+        QTest::newRow("line feeds only") << "a\n\nb\n"
+                                         << "a*#10**#10*b*#10*";
+        QTest::newRow("carriage return only") << "a\rb"
+                                              << "a*#13*b";
+        QTest::newRow("no line break") << "plain [text]=1"
+                                       << "plain [text]=1";
     }
 
     void lineBreaksAreEscaped()

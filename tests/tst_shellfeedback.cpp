@@ -99,18 +99,50 @@ private slots:
         QTest::addColumn<QString>("instruction");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("first");
-        QTest::newRow("1") << 1 << "" << "873" << "<b>165</b>" << "166";
-        QTest::newRow("2") << 2 << "164" << "Tom & <Jerry>" << "165" << "166";
-        QTest::newRow("3") << 3 << "691" << "Tom & <Jerry>:  NL" << "165" << "166";
-        QTest::newRow("6") << 6 << "441" << "440" << "" << "166";
-        QTest::newRow("7") << 7 << "441" << "440" << "" << "166";
-        QTest::newRow("8") << 8 << "Cannot connect to Ormsvale Service" << "Internet/WiFi/dataconnection available?"
-                           << "Tap Retry to try again..." << "Retry";
-        QTest::newRow("10") << 10 << "689" << "165" << "" << "166";
-        QTest::newRow("11") << 11 << "736" << "165" << "" << "166";
-        QTest::newRow("12") << 12 << "215" << "864" << "" << "166";
-        QTest::newRow("14") << 14 << "885" << "886" << "" << "166";
-        QTest::newRow("15") << 15 << "691" << "Story:  FR" << "165" << "166";
+        QTest::newRow("1") << 1 << ""
+                           << "873"
+                           << "<b>165</b>"
+                           << "166";
+        QTest::newRow("2") << 2 << "164"
+                           << "Tom & <Jerry>"
+                           << "165"
+                           << "166";
+        QTest::newRow("3") << 3 << "691"
+                           << "Tom & <Jerry>:  NL"
+                           << "165"
+                           << "166";
+        QTest::newRow("6") << 6 << "441"
+                           << "440"
+                           << ""
+                           << "166";
+        QTest::newRow("7") << 7 << "441"
+                           << "440"
+                           << ""
+                           << "166";
+        QTest::newRow("8") << 8 << "Cannot connect to Ormsvale Service"
+                           << "Internet/WiFi/dataconnection available?"
+                           << "Tap Retry to try again..."
+                           << "Retry";
+        QTest::newRow("10") << 10 << "689"
+                            << "165"
+                            << ""
+                            << "166";
+        QTest::newRow("11") << 11 << "736"
+                            << "165"
+                            << ""
+                            << "166";
+        QTest::newRow("12") << 12 << "215"
+                            << "864"
+                            << ""
+                            << "166";
+        QTest::newRow("14") << 14 << "885"
+                            << "886"
+                            << ""
+                            << "166";
+        QTest::newRow("15") << 15 << "691"
+                            << "Story:  FR"
+                            << "165"
+                            << "166";
     }
     void questionTexts()
     {
@@ -228,15 +260,24 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("results, ordinary") << "B1B" << "1" << 2;
-        QTest::newRow("results, look around") << "B1B" << "2" << 1;
-        QTest::newRow("results, no mode") << "B1B" << "" << 2;
-        QTest::newRow("tips") << "J" << "TX" << 5;
-        QTest::newRow("piece 12") << "P2" << "12" << 1;
-        QTest::newRow("piece 3") << "P2" << "3" << 0;
-        QTest::newRow("photo editor viewing") << "P12" << "" << 0;
-        QTest::newRow("settings") << "Z" << "" << 17;
-        QTest::newRow("no help") << "B" << "" << 0;
+        QTest::newRow("results, ordinary") << "B1B"
+                                           << "1" << 2;
+        QTest::newRow("results, look around") << "B1B"
+                                              << "2" << 1;
+        QTest::newRow("results, no mode") << "B1B"
+                                          << "" << 2;
+        QTest::newRow("tips") << "J"
+                              << "TX" << 5;
+        QTest::newRow("piece 12") << "P2"
+                                  << "12" << 1;
+        QTest::newRow("piece 3") << "P2"
+                                 << "3" << 0;
+        QTest::newRow("photo editor viewing") << "P12"
+                                              << "" << 0;
+        QTest::newRow("settings") << "Z"
+                                  << "" << 17;
+        QTest::newRow("no help") << "B"
+                                 << "" << 0;
     }
     void helpVariants()
     {

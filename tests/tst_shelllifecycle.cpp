@@ -202,8 +202,8 @@ private slots:
             const char *name;
             int ageDays;
             bool kept;
-        } files[] = {{"old.png", 40, false},      {"young.png", 10, true},   {"searchmap.png", 400, true},
-                     {"banner.png", 400, true},   {"Logo.png", 400, true},   {"logo.png", 400, false},
+        } files[] = {{"old.png", 40, false},    {"young.png", 10, true}, {"searchmap.png", 400, true},
+                     {"banner.png", 400, true}, {"Logo.png", 400, true}, {"logo.png", 400, false},
                      {"old.txt", 400, true}};
         for (const auto &f : files) {
             QFile file(datadir + f.name);

@@ -57,27 +57,34 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("returnpage");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("ordinary") << "K" << "X"
-                                  << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "ShowData[]"};
+        QTest::newRow("ordinary") << "K"
+                                  << "X" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "ShowData[]"};
         QTest::newRow("reload after slide")
-            << "A4" << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "Reload[]"};
-        QTest::newRow("show before slide only")
-            << "A6" << "" << QStringList{"initFrame[]", "SetLan[]", "ShowData[]"};
+            << "A4"
+            << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "Reload[]"};
+        QTest::newRow("show before slide only") << "A6"
+                                                << "" << QStringList{"initFrame[]", "SetLan[]", "ShowData[]"};
         QTest::newRow("if given, before SetLan")
-            << "B1B" << "K" << QStringList{"initFrame[]", "SetLan[K]", "PreShowData[K]", "ShowData[K]"};
+            << "B1B"
+            << "K" << QStringList{"initFrame[]", "SetLan[K]", "PreShowData[K]", "ShowData[K]"};
         QTest::newRow("detail reload flag")
-            << "B1B1" << "B1B"
+            << "B1B1"
+            << "B1B"
             << QStringList{"initFrame[]", "SetLan[B1B]", "PreShowData[B1B]", "SetReloadFlag[B1B]", "ShowData[B1B]"};
         QTest::newRow("return page between calls")
-            << "C" << "B1" << QStringList{"initFrame[]", "PreShowData[]", "SetLan[B1]", "ShowData[B1]"};
-        QTest::newRow("after the before-slide calls")
-            << "H" << "A" << QStringList{"initFrame[]", "SetLan[]", "ShowData[A]"};
-        QTest::newRow("udp before show") << "F" << ""
+            << "C"
+            << "B1" << QStringList{"initFrame[]", "PreShowData[]", "SetLan[B1]", "ShowData[B1]"};
+        QTest::newRow("after the before-slide calls") << "H"
+                                                      << "A" << QStringList{"initFrame[]", "SetLan[]", "ShowData[A]"};
+        QTest::newRow("udp before show") << "F"
+                                         << ""
                                          << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]", "TriggerUDP[]",
                                                         "ShowData[]"};
         QTest::newRow("init on every show")
-            << "W2" << "G" << QStringList{"initFrame[]", "initFrame[]", "SetLan[]", "ShowDataPre[G]", "ShowData[G]"};
-        QTest::newRow("no after-slide calls") << "Q5" << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]"};
+            << "W2"
+            << "G" << QStringList{"initFrame[]", "initFrame[]", "SetLan[]", "ShowDataPre[G]", "ShowData[G]"};
+        QTest::newRow("no after-slide calls") << "Q5"
+                                              << "" << QStringList{"initFrame[]", "SetLan[]", "PreShowData[]"};
     }
     void callsAroundTheSlide()
     {
@@ -177,8 +184,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("asks");
         for (const QString &code : pagetable::Codes())
-            QTest::newRow(qPrintable(code)) << code
-                                            << QStringList{"P", "F", "A7B1", "L2A1", "P12"}.contains(code);
+            QTest::newRow(qPrintable(code)) << code << QStringList{"P", "F", "A7B1", "L2A1", "P12"}.contains(code);
     }
     void editorsAskBeforeBack()
     {
@@ -264,7 +270,9 @@ private slots:
         const QStringList always{"BtnMenu1", "btnmenu4", "btnMenu11", "btnmenu12", "btnmenu13", "btnMenu9", "btnMenu2"};
         QTest::newRow("guest") << 0 << false << false << (QStringList(always) << "BtnMenu3");
         QTest::newRow("advertiser") << 7 << false << true << (QStringList(always) << "btnMenu8");
-        QTest::newRow("team") << 9 << true << false << (QStringList(always) << "btnMenu14" << "btnMenu10");
+        QTest::newRow("team") << 9 << true << false
+                              << (QStringList(always) << "btnMenu14"
+                                                      << "btnMenu10");
     }
     void menuEntries()
     {
@@ -326,8 +334,10 @@ private slots:
         QTest::addColumn<bool>("advertiser");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("not logged in") << 0 << true << "A" << "371";
-        QTest::newRow("advertiser") << 5 << true << "D" << "";
+        QTest::newRow("not logged in") << 0 << true << "A"
+                                       << "371";
+        QTest::newRow("advertiser") << 5 << true << "D"
+                                    << "";
     }
     void ownAdsEntry()
     {
@@ -353,11 +363,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("home") << "A" << "" << true;
-        QTest::newRow("no help") << "B" << "" << false;
-        QTest::newRow("photo editor editing") << "P12" << "edit" << true;
-        QTest::newRow("photo editor viewing") << "P12" << "" << false;
-        QTest::newRow("title only") << "J2" << "" << true;
+        QTest::newRow("home") << "A"
+                              << "" << true;
+        QTest::newRow("no help") << "B"
+                                 << "" << false;
+        QTest::newRow("photo editor editing") << "P12"
+                                              << "edit" << true;
+        QTest::newRow("photo editor viewing") << "P12"
+                                              << "" << false;
+        QTest::newRow("title only") << "J2"
+                                    << "" << true;
     }
     void helpIconFollowsThePage()
     {

@@ -1,9 +1,9 @@
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "fakepeers.h"
-#include "testsupport.h"
 #include "net/udmhttp.h"
 #include "net/wire.h"
+#include "testsupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +20,8 @@ using testsupport::kV4;
 using testsupport::kV6;
 
 // A complete startup reply object for a server at `host`, every value a string.
-QJsonObject replyObject(const QString &host, int ipv, int languageCount) {
+QJsonObject replyObject(const QString &host, int ipv, int languageCount)
+{
     QJsonObject o{{"servername", host},
                   {"ipv", QString::number(ipv)},
                   {"portudp", "40800"},
@@ -58,20 +59,23 @@ QJsonObject replyObject(const QString &host, int ipv, int languageCount) {
     return o;
 }
 
-QString arrayText(const QJsonObject &o) {
+QString arrayText(const QJsonObject &o)
+{
     return QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact));
 }
 
-QString logText() {
+QString logText()
+{
     QFile f(logfile);
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
 
-bool sameComm(const tComm &a, const tComm &b) {
-    return a.httphost == b.httphost && a.ipv == b.ipv && a.portudp == b.portudp && a.portudp2 == b.portudp2 &&
-           a.portudp6 == b.portudp6 && a.portudp62 == b.portudp62 && a.useudp == b.useudp &&
-           a.only_https == b.only_https && a.porttcp == b.porttcp && a.porttcp6 == b.porttcp6;
+bool sameComm(const tComm &a, const tComm &b)
+{
+    return a.httphost == b.httphost && a.ipv == b.ipv && a.portudp == b.portudp && a.portudp2 == b.portudp2
+           && a.portudp6 == b.portudp6 && a.portudp62 == b.portudp62 && a.useudp == b.useudp
+           && a.only_https == b.only_https && a.porttcp == b.porttcp && a.porttcp6 == b.porttcp6;
 }
 } // namespace
 
@@ -80,11 +84,13 @@ class TstStartup : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
     }
-    void init() {
+    void init()
+    {
         SetDefaults();
         datadir = m_dir.path() + QLatin1Char('/');
         logfile = m_dir.filePath(QStringLiteral("test.log"));
@@ -93,7 +99,8 @@ private slots:
         SetHttpPortOverride(0);
     }
 
-    void request_data() {
+    void request_data()
+    {
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lon");
         QTest::addColumn<QString>("email");
@@ -109,10 +116,11 @@ private slots:
         QTest::newRow("west and south, ascii upper case only")
             << -0.5 << -1.0 << QString::fromUtf8("ann.\xc3\xa9@x.nl") << "geheim"
             << "{\"z\":\"1\",\"devicetoken\":\"\",\"last_lat\":\"-28.647890\",\"last_long\":\"-57.295780\","
-               "\"emailupper\":\"ANN.\\u00e9@X.NL\",\"passwordmd5\":\"" +
-                   PasswordMD5("geheim") + "\",\"uniquedeviceid\":\"0123ABCD\",";
+               "\"emailupper\":\"ANN.\\u00e9@X.NL\",\"passwordmd5\":\""
+                   + PasswordMD5("geheim") + "\",\"uniquedeviceid\":\"0123ABCD\",";
     }
-    void request() {
+    void request()
+    {
         QFETCH(double, lat);
         QFETCH(double, lon);
         QFETCH(QString, email);
@@ -125,12 +133,12 @@ private slots:
         profile.device_id = "0123ABCD";
         profile.language = "NL";
         const int tz = int(RoundHalfEven(QDateTime::currentDateTime().offsetFromUtc() / 3600.0));
-        QCOMPARE(Tdmhttp::StartupRequest(), expectedStart + "\"tzoffset\":\"" + QString::number(tz) +
-                                                "\",\"in_language\":\"NL\",\"platform\":\"" + PlatformName() +
-                                                "\"}");
+        QCOMPARE(Tdmhttp::StartupRequest(), expectedStart + "\"tzoffset\":\"" + QString::number(tz)
+                                                + "\",\"in_language\":\"NL\",\"platform\":\"" + PlatformName() + "\"}");
     }
 
-    void parse_data() {
+    void parse_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("commReplaced");
@@ -143,19 +151,18 @@ private slots:
         QTest::newRow("no porttcp6: comm unchanged") << arrayText(noTcp6) << -1 << false << 0 << "a";
         QJsonObject noUdpPort = full;
         noUdpPort.remove("udpport");
-        QTest::newRow("last key missing: earlier keys stay")
-            << arrayText(noUdpPort) << -1 << true << 3 << "abcd";
+        QTest::newRow("last key missing: earlier keys stay") << arrayText(noUdpPort) << -1 << true << 3 << "abcd";
         QJsonObject noLanguage = full;
         noLanguage.remove("language2");
         QTest::newRow("language pair missing") << arrayText(noLanguage) << -1 << true << 1 << "abc";
-        QTest::newRow("no languages")
-            << arrayText(replyObject("10.0.0.9", 6, 0)) << 0 << true << 0 << "abcdef";
+        QTest::newRow("no languages") << arrayText(replyObject("10.0.0.9", 6, 0)) << 0 << true << 0 << "abcdef";
         QTest::newRow("not JSON") << "<html>" << -1 << false << 0 << "";
         QTest::newRow("an object, not an array")
             << QString::fromUtf8(QJsonDocument(full).toJson()) << -1 << false << 0 << "";
         QTest::newRow("empty array is no contact") << "[]" << -1 << false << 0 << "";
     }
-    void parse() {
+    void parse()
+    {
         QFETCH(QString, reply);
         QFETCH(int, result);
         QFETCH(bool, commReplaced);
@@ -179,7 +186,8 @@ private slots:
         QCOMPARE(log.contains("ParseStartup error: "), result != 0);
     }
 
-    void parseFillsProfileAndStartup() {
+    void parseFillsProfileAndStartup()
+    {
         QJsonObject o = replyObject("127.0.0.1", 4, 9);
         o.insert("ipv", 4);            // numbers read as text
         o.insert("credits", "twelve"); // text that is no number reads as 0
@@ -212,12 +220,14 @@ private slots:
     }
 
     // The whole exchange over loopback: request out, reply applied, UDP pointed at the reply's ports.
-    void exchangeEndToEnd_data() {
+    void exchangeEndToEnd_data()
+    {
         QTest::addColumn<int>("ipv");
         QTest::newRow("IPv4") << 4;
         QTest::newRow("IPv6") << 6;
     }
-    void exchangeEndToEnd() {
+    void exchangeEndToEnd()
+    {
         QFETCH(int, ipv);
         if (ipv == 6 && !ipv6Available())
             QSKIP("no IPv6 loopback");
@@ -244,7 +254,8 @@ private slots:
         QVERIFY(!logText().contains(PasswordMD5(QString())));
     }
 
-    void repeatedExchangesKeepOneLanguageList() {
+    void repeatedExchangesKeepOneLanguageList()
+    {
         TcpPeer server(kV4, TcpPeer::replying(arrayText(replyObject("127.0.0.1", 4, 3))));
         comm.httphost = "127.0.0.1";
         comm.porttcp = server.port();
@@ -256,7 +267,8 @@ private slots:
         QCOMPARE(languages.size(), qsizetype(3));
     }
 
-    void failedExchangeLeavesCommUnchanged_data() {
+    void failedExchangeLeavesCommUnchanged_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("restart");
         QJsonObject o = replyObject("10.9.9.9", 4, 1);
@@ -264,7 +276,8 @@ private slots:
         QTest::newRow("no porttcp6") << arrayText(o) << true;
         QTest::newRow("empty reply") << "" << false;
     }
-    void failedExchangeLeavesCommUnchanged() {
+    void failedExchangeLeavesCommUnchanged()
+    {
         QFETCH(QString, reply);
         QFETCH(bool, restart);
         TcpPeer server(kV4, TcpPeer::replying(reply));

@@ -181,8 +181,7 @@ void TstTextHelpers::serverTimeText_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("utc") << "2026-03-10 12:00:00" << QByteArray("UTC") << "Mar 10, 12:00";
     QTest::newRow("half-hour zone") << "2026-03-10 12:00:00" << QByteArray("Asia/Kolkata") << "Mar 10, 17:30";
-    QTest::newRow("summer time, next day") << "2026-07-01 22:30:00" << QByteArray("Europe/Amsterdam")
-                                           << "Jul 2, 00:30";
+    QTest::newRow("summer time, next day") << "2026-07-01 22:30:00" << QByteArray("Europe/Amsterdam") << "Jul 2, 00:30";
     QTest::newRow("winter time") << "2026-01-05 08:05:00" << QByteArray("Europe/Amsterdam") << "Jan 5, 09:05";
     QTest::newRow("without seconds") << "2026-01-05 08:05" << QByteArray("UTC") << "Jan 5, 08:05";
     QTest::newRow("older than a year") << "2025-12-01 10:00:00" << QByteArray("UTC") << "Dec 2025";
@@ -241,10 +240,14 @@ void TstTextHelpers::lineBreakEscapes_data()
 {
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("crlf") << "a\r\nb" << "a*#13**#10*b";
-    QTest::newRow("lf") << "a\nb\n" << "a*#10*b*#10*";
-    QTest::newRow("cr") << "a\rb" << "a*#13*b";
-    QTest::newRow("none") << "plain" << "plain";
+    QTest::newRow("crlf") << "a\r\nb"
+                          << "a*#13**#10*b";
+    QTest::newRow("lf") << "a\nb\n"
+                        << "a*#10*b*#10*";
+    QTest::newRow("cr") << "a\rb"
+                        << "a*#13*b";
+    QTest::newRow("none") << "plain"
+                          << "plain";
 }
 
 void TstTextHelpers::lineBreakEscapes()
@@ -260,12 +263,24 @@ void TstTextHelpers::linkPrefixes_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("http");
     QTest::addColumn<QString>("mailto");
-    QTest::newRow("bare host") << "www.example.org" << "http://www.example.org" << "mailto:www.example.org";
-    QTest::newRow("http") << "http://a.example" << "http://a.example" << "mailto:http://a.example";
-    QTest::newRow("https") << "https://a.example" << "https://a.example" << "mailto:https://a.example";
-    QTest::newRow("capitals") << "HTTP://A.EXAMPLE" << "http://HTTP://A.EXAMPLE" << "mailto:HTTP://A.EXAMPLE";
-    QTest::newRow("mailto") << "mailto:x@a.example" << "http://mailto:x@a.example" << "mailto:x@a.example";
-    QTest::newRow("address") << "x@a.example" << "http://x@a.example" << "mailto:x@a.example";
+    QTest::newRow("bare host") << "www.example.org"
+                               << "http://www.example.org"
+                               << "mailto:www.example.org";
+    QTest::newRow("http") << "http://a.example"
+                          << "http://a.example"
+                          << "mailto:http://a.example";
+    QTest::newRow("https") << "https://a.example"
+                           << "https://a.example"
+                           << "mailto:https://a.example";
+    QTest::newRow("capitals") << "HTTP://A.EXAMPLE"
+                              << "http://HTTP://A.EXAMPLE"
+                              << "mailto:HTTP://A.EXAMPLE";
+    QTest::newRow("mailto") << "mailto:x@a.example"
+                            << "http://mailto:x@a.example"
+                            << "mailto:x@a.example";
+    QTest::newRow("address") << "x@a.example"
+                             << "http://x@a.example"
+                             << "mailto:x@a.example";
 }
 
 void TstTextHelpers::linkPrefixes()
@@ -284,13 +299,28 @@ void TstTextHelpers::captionTexts_data()
     QTest::addColumn<QString>("undoubled");
     QTest::addColumn<QString>("afterDash");
     const QString wide(QChar(0xFF06));
-    QTest::newRow("ampersand") << "A & B" << "A " + wide + " B" << "A & B" << "A & B";
-    QTest::newRow("double ampersand") << "A && B" << "A " + wide + wide + " B" << "A & B" << "A && B";
-    QTest::newRow("dash") << "3-Yes" << "3-Yes" << "3-Yes" << "Yes";
-    QTest::newRow("two dashes") << "3-Yes-No" << "3-Yes-No" << "3-Yes-No" << "Yes-No";
-    QTest::newRow("no dash") << "Yes" << "Yes" << "Yes" << "Yes";
-    QTest::newRow("long after dash") << "1-" + QString(150, 'x') << "1-" + QString(150, 'x')
-                                     << "1-" + QString(150, 'x') << QString(100, 'x');
+    QTest::newRow("ampersand") << "A & B"
+                               << "A " + wide + " B"
+                               << "A & B"
+                               << "A & B";
+    QTest::newRow("double ampersand") << "A && B"
+                                      << "A " + wide + wide + " B"
+                                      << "A & B"
+                                      << "A && B";
+    QTest::newRow("dash") << "3-Yes"
+                          << "3-Yes"
+                          << "3-Yes"
+                          << "Yes";
+    QTest::newRow("two dashes") << "3-Yes-No"
+                                << "3-Yes-No"
+                                << "3-Yes-No"
+                                << "Yes-No";
+    QTest::newRow("no dash") << "Yes"
+                             << "Yes"
+                             << "Yes"
+                             << "Yes";
+    QTest::newRow("long after dash") << "1-" + QString(150, 'x') << "1-" + QString(150, 'x') << "1-" + QString(150, 'x')
+                                     << QString(100, 'x');
 }
 
 void TstTextHelpers::captionTexts()
@@ -331,8 +361,10 @@ void TstTextHelpers::passwordMD5_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("empty") << "" << "D41D8CD98F00B204E9800998ECF8427E";
-    QTest::newRow("ascii") << "password" << "5F4DCC3B5AA765D61D8327DEB882CF99";
+    QTest::newRow("empty") << ""
+                           << "D41D8CD98F00B204E9800998ECF8427E";
+    QTest::newRow("ascii") << "password"
+                           << "5F4DCC3B5AA765D61D8327DEB882CF99";
     QTest::newRow("utf-8") << QString(QChar(0xE9)) << "66DDCD97CFDEABB2F6FB8A999B4BC76F";
 }
 

@@ -21,19 +21,22 @@ using testsupport::kV4;
 using testsupport::kV6;
 
 // A port on which nothing listens (bound for a moment, then released).
-quint16 closedPort(const QHostAddress &address) {
+quint16 closedPort(const QHostAddress &address)
+{
     QTcpServer s;
     s.listen(address, 0);
     return s.serverPort();
 }
 
-QString logText() {
+QString logText()
+{
     QFile f(logfile);
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
 
-HttpPeer::Answer fixedHttp(const QByteArray &body, int status = 200) {
+HttpPeer::Answer fixedHttp(const QByteArray &body, int status = 200)
+{
     return [body, status](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{status, body}; };
 }
 
@@ -42,7 +45,8 @@ struct TestPki {
     QTemporaryDir dir;
     bool ok = false;
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
-    TestPki() {
+    TestPki()
+    {
         const QString ext = path("ext.cnf");
         QFile f(ext);
         f.open(QIODevice::WriteOnly);
@@ -54,14 +58,14 @@ struct TestPki {
             p.start(QStringLiteral("openssl"), args);
             return p.waitForFinished(30000) && p.exitCode() == 0;
         };
-        ok = run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                  "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Test CA"}) &&
-             run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                  "-keyout", "other.key", "-out", "other.pem", "-days", "2", "-subj", "/CN=Other CA"}) &&
-             run({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                  "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}) &&
-             run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                  "-out", "server.pem", "-days", "2", "-extfile", ext});
+        ok = run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                  "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Test CA"})
+             && run({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                     "other.key", "-out", "other.pem", "-days", "2", "-subj", "/CN=Other CA"})
+             && run({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                     "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"})
+             && run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                     "-out", "server.pem", "-days", "2", "-extfile", ext});
     }
 };
 } // namespace
@@ -70,7 +74,8 @@ class TstUdmhttp : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    void pointAt(const QString &host, int ipv) {
+    void pointAt(const QString &host, int ipv)
+    {
         comm.httphost = host;
         comm.ipv = ipv;
         comm.useudp = 1;
@@ -78,11 +83,13 @@ class TstUdmhttp : public QObject {
     }
 
 private slots:
-    void initTestCase() {
+    void initTestCase()
+    {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
     }
-    void init() {
+    void init()
+    {
         SetDefaults();
         logfile = m_dir.filePath(QStringLiteral("test.log"));
         QFile::remove(logfile);
@@ -93,7 +100,8 @@ private slots:
         httppost::setCaFile(QString());
     }
 
-    void relayAddresses_data() {
+    void relayAddresses_data()
+    {
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("ipv");
         QTest::addColumn<int>("onlyHttps");
@@ -105,14 +113,13 @@ private slots:
         QTest::newRow("http ipv4") << "service.ormsvale.example" << 4 << 0 << 0
                                    << "http://service.ormsvale.example" + p;
         QTest::newRow("http ipv6 literal") << "::1" << 6 << 0 << 0 << "http://[::1]" + p;
-        QTest::newRow("http before startup, literal")
-            << "2001:db8::5" << 0 << 0 << 0 << "http://[2001:db8::5]" + p;
+        QTest::newRow("http before startup, literal") << "2001:db8::5" << 0 << 0 << 0 << "http://[2001:db8::5]" + p;
         QTest::newRow("https ipv6 literal") << "::1" << 6 << 1 << 0 << "https://[::1]" + p;
         QTest::newRow("development port") << "127.0.0.1" << 4 << 0 << 8080 << "http://127.0.0.1:8080" + p;
-        QTest::newRow("development port https")
-            << "localhost" << 4 << 1 << 8443 << "https://localhost:8443" + p;
+        QTest::newRow("development port https") << "localhost" << 4 << 1 << 8443 << "https://localhost:8443" + p;
     }
-    void relayAddresses() {
+    void relayAddresses()
+    {
         QFETCH(QString, host);
         QFETCH(int, ipv);
         QFETCH(int, onlyHttps);
@@ -127,22 +134,23 @@ private slots:
         QCOMPARE(bracketed(host), "[" + host + "]");
     }
 
-    void developmentOptions_data() {
+    void developmentOptions_data()
+    {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::newRow("none") << QStringList{"ormsvale"} << true << "service.ormsvale.example" << 0;
-        QTest::newRow("server") << QStringList{"ormsvale", "--server", "127.0.0.1"} << true << "127.0.0.1"
-                                << 0;
-        QTest::newRow("both") << QStringList{"ormsvale", "--server", "::1", "--http-port", "8080"} << true
-                              << "::1" << 8080;
+        QTest::newRow("server") << QStringList{"ormsvale", "--server", "127.0.0.1"} << true << "127.0.0.1" << 0;
+        QTest::newRow("both") << QStringList{"ormsvale", "--server", "::1", "--http-port", "8080"} << true << "::1"
+                              << 8080;
         QTest::newRow("port out of range")
             << QStringList{"ormsvale", "--http-port", "70000"} << false << "service.ormsvale.example" << 0;
-        QTest::newRow("missing value")
-            << QStringList{"ormsvale", "--server"} << false << "service.ormsvale.example" << 0;
+        QTest::newRow("missing value") << QStringList{"ormsvale", "--server"} << false << "service.ormsvale.example"
+                                       << 0;
     }
-    void developmentOptions() {
+    void developmentOptions()
+    {
         QFETCH(QStringList, args);
         QFETCH(bool, ok);
         QFETCH(QString, host);
@@ -173,17 +181,18 @@ private slots:
         QFile::remove(cfgfile);
     }
 
-    void channelOneOverUdp_data() {
+    void channelOneOverUdp_data()
+    {
         QTest::addColumn<int>("ipv");
         QTest::newRow("IPv4") << 4;
         QTest::newRow("IPv6") << 6;
     }
-    void channelOneOverUdp() {
+    void channelOneOverUdp()
+    {
         QFETCH(int, ipv);
         if (ipv == 6 && !ipv6Available())
             QSKIP("no IPv6 loopback");
-        UdpPeer peer(ipv == 4 ? kV4 : kV6,
-                     [](const QByteArray &) { return QList<QByteArray>{"suggestions"}; });
+        UdpPeer peer(ipv == 4 ? kV4 : kV6, [](const QByteArray &) { return QList<QByteArray>{"suggestions"}; });
         pointAt(ipv == 4 ? "127.0.0.1" : "::1", ipv);
         (ipv == 4 ? comm.portudp : comm.portudp6) = peer.port();
         Tdmhttp dm;
@@ -202,7 +211,8 @@ private slots:
     }
 
     // Two empty replies in a row move the channel to the relay for the rest of the run.
-    void channelOneFallsBackToRelay() {
+    void channelOneFallsBackToRelay()
+    {
         UdpPeer silent(kV4, [](const QByteArray &) { return QList<QByteArray>{}; });
         HttpPeer relay(kV4, fixedHttp("relayed"));
         pointAt("127.0.0.1", 4);
@@ -234,7 +244,8 @@ private slots:
         QCOMPARE(dm.runningTasks(), 0);
     }
 
-    void doUdpWhileRunningSendsNothing() {
+    void doUdpWhileRunningSendsNothing()
+    {
         UdpPeer slow(kV4, [](const QByteArray &d) {
             QThread::msleep(300);
             return QList<QByteArray>{"reply to " + d};
@@ -254,23 +265,24 @@ private slots:
         QVERIFY(!dm.udpTaskRunning());
     }
 
-    void channelTwoMatchesReplies_data() {
+    void channelTwoMatchesReplies_data()
+    {
         QTest::addColumn<QStringList>("udpReplies"); // JSON of each datagram the peer sends
         QTest::addColumn<QString>("relayReply");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("relayPosts");
-        QTest::newRow("matching reply")
-            << QStringList{R"({"z":"12","w":"1"})"} << QString() << R"({"z":"12","w":"1"})" << 0;
+        QTest::newRow("matching reply") << QStringList{R"({"z":"12","w":"1"})"} << QString() << R"({"z":"12","w":"1"})"
+                                        << 0;
         QTest::newRow("stale reply skipped, then the right one")
-            << QStringList{R"({"z":"9","w":"1"})", R"({"z":"12","w":"2"})"} << QString()
-            << R"({"z":"12","w":"2"})" << 0;
-        QTest::newRow("only a foreign reply: relay")
-            << QStringList{R"({"z":"9","w":"1"})"} << R"({"z":"12","w":"3"})"
-            << R"({"z":"12","w":"3"})" << 1;
+            << QStringList{R"({"z":"9","w":"1"})", R"({"z":"12","w":"2"})"} << QString() << R"({"z":"12","w":"2"})"
+            << 0;
+        QTest::newRow("only a foreign reply: relay") << QStringList{R"({"z":"9","w":"1"})"} << R"({"z":"12","w":"3"})"
+                                                     << R"({"z":"12","w":"3"})" << 1;
         QTest::newRow("silence, relay answers another request")
             << QStringList{} << R"({"z":"5","w":"3"})" << QString() << 2;
     }
-    void channelTwoMatchesReplies() {
+    void channelTwoMatchesReplies()
+    {
         QFETCH(QStringList, udpReplies);
         QFETCH(QString, relayReply);
         QFETCH(QString, expected);
@@ -302,7 +314,8 @@ private slots:
         }
     }
 
-    void busyFlagsRefuseSecondCaller() {
+    void busyFlagsRefuseSecondCaller()
+    {
         HttpPeer relay(kV4, fixedHttp("answer"));
         pointAt("127.0.0.1", 4);
         SetHttpPortOverride(relay.port());
@@ -319,18 +332,18 @@ private slots:
         QCOMPARE(dm.doHttp(QStringList{"z=getitem"}), QString("answer"));
     }
 
-    void directPosts_data() {
+    void directPosts_data()
+    {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ok") << 200 << QByteArray("{\"1\":{\"id\":\"4\"}}") << qint64(1000)
-                            << "{\"1\":{\"id\":\"4\"}}";
-        QTest::newRow("server error is no reply")
-            << 500 << QByteArray("<html>oops</html>") << qint64(1000) << "";
+        QTest::newRow("ok") << 200 << QByteArray("{\"1\":{\"id\":\"4\"}}") << qint64(1000) << "{\"1\":{\"id\":\"4\"}}";
+        QTest::newRow("server error is no reply") << 500 << QByteArray("<html>oops</html>") << qint64(1000) << "";
         QTest::newRow("body over the limit") << 200 << QByteArray(2000, 'x') << qint64(1000) << "";
     }
-    void directPosts() {
+    void directPosts()
+    {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(qint64, limit);
@@ -348,7 +361,8 @@ private slots:
         QVERIFY(!httpbusy.load());
     }
 
-    void httpsVerifiesAgainstTheConfiguredCa_data() {
+    void httpsVerifiesAgainstTheConfiguredCa_data()
+    {
         QTest::addColumn<QString>("caName");
         QTest::addColumn<QString>("expected");
         QTest::newRow("right CA") << "ca.pem"
@@ -358,7 +372,8 @@ private slots:
         QTest::newRow("system store only") << ""
                                            << "";
     }
-    void httpsVerifiesAgainstTheConfiguredCa() {
+    void httpsVerifiesAgainstTheConfiguredCa()
+    {
         QFETCH(QString, caName);
         QFETCH(QString, expected);
         static TestPki pki;
@@ -373,7 +388,8 @@ private slots:
         QCOMPARE(server.receivedCount(), expected.isEmpty() ? 0 : 1);
     }
 
-    void backgroundPost() {
+    void backgroundPost()
+    {
         HttpPeer server(kV4, [](const QByteArray &, const QByteArray &) {
             QThread::msleep(200);
             return HttpPeer::Reply{200, "stats"};
@@ -397,7 +413,8 @@ private slots:
     }
 
     // The server may have carried out a command that failed afterwards: it is not sent twice.
-    void backgroundPostIsNotRepeatedAfterSending() {
+    void backgroundPostIsNotRepeatedAfterSending()
+    {
         HttpPeer server(kV4, fixedHttp("", 500));
         pointAt("127.0.0.1", 4);
         SetHttpPortOverride(server.port());
@@ -409,14 +426,16 @@ private slots:
         QCOMPARE(httpwhoasked.load(), 0);
     }
 
-    void tcpExchange_data() {
+    void tcpExchange_data()
+    {
         QTest::addColumn<bool>("listenV4");
         QTest::addColumn<bool>("listenV6");
         QTest::addColumn<int>("connections");
         QTest::newRow("IPv4 at the first attempt") << true << false << 1;
         QTest::newRow("IPv6 at the second attempt") << false << true << 1;
     }
-    void tcpExchange() {
+    void tcpExchange()
+    {
         QFETCH(bool, listenV4);
         QFETCH(bool, listenV6);
         QFETCH(int, connections);
@@ -441,7 +460,8 @@ private slots:
     }
 
     // Reply frames that must not be taken: each attempt reads nothing and the result is empty.
-    void tcpRefusesBadReplies_data() {
+    void tcpRefusesBadReplies_data()
+    {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("negative length") << QByteArray::fromHex("ffffff00") + "abc";
         QTest::newRow("huge length") << QByteArray::fromHex("7fffffff") + "abc";
@@ -449,7 +469,8 @@ private slots:
         QTest::newRow("ten bytes are empty") << wire::frame(wire::scrambleBytes(QString()));
         QTest::newRow("cut short") << QByteArray::fromHex("00000064") + "abc";
     }
-    void tcpRefusesBadReplies() {
+    void tcpRefusesBadReplies()
+    {
         QFETCH(QByteArray, answer);
         TcpPeer peer(kV4, [answer](const QByteArray &) { return answer; });
         pointAt("127.0.0.1", 4);
@@ -462,13 +483,15 @@ private slots:
         QVERIFY(timer.elapsed() < 8000);
     }
 
-    void tcpTaskFillsItsRecord_data() {
+    void tcpTaskFillsItsRecord_data()
+    {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("stored");
         QTest::newRow("reply stored") << R"([{"id":"7"}])" << true;
         QTest::newRow("empty reply") << "" << false;
     }
-    void tcpTaskFillsItsRecord() {
+    void tcpTaskFillsItsRecord()
+    {
         QFETCH(QString, reply);
         QFETCH(bool, stored);
         TcpPeer peer(kV4, TcpPeer::replying(reply));
@@ -491,19 +514,19 @@ private slots:
     }
 
     // Language files are downloaded over the relay in the caller's thread.
-    void languageDownload_data() {
+    void languageDownload_data()
+    {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("ok");
         QTest::newRow("language file") << QByteArray("{\"1\":\"Zoeken\",\"2\":\"Terug\"}\n") << true;
         QTest::newRow("error page") << QByteArray("<html>Internal error</html>") << false;
         QTest::newRow("over 2 MiB") << "{\"1\":\"" + QByteArray(kMaxLanguageFileBytes, 'x') + "\"}" << false;
     }
-    void languageDownload() {
+    void languageDownload()
+    {
         QFETCH(QByteArray, body);
         QFETCH(bool, ok);
-        HttpPeer server(kV4, [body](const QByteArray &, const QByteArray &) {
-            return HttpPeer::Reply{200, body};
-        });
+        HttpPeer server(kV4, [body](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{200, body}; });
         pointAt("127.0.0.1", 4);
         SetHttpPortOverride(server.port());
         datadir = m_dir.path() + QLatin1Char('/');

@@ -4,9 +4,9 @@
 #include "listing/blockparts.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
+#include "listingfixture.h"
 #include "net/requestglobals.h"
 #include "net/udmpictures.h"
-#include "listingfixture.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -63,10 +63,7 @@ tItem plainAd()
     return item;
 }
 
-QLabel *label(QWidget *block, const char *name)
-{
-    return block->findChild<QLabel *>(QString::fromLatin1(name));
-}
+QLabel *label(QWidget *block, const char *name) { return block->findChild<QLabel *>(QString::fromLatin1(name)); }
 
 void writePicture(const QString &path, QSize size, QColor color)
 {
@@ -74,8 +71,8 @@ void writePicture(const QString &path, QSize size, QColor color)
     image.fill(color);
     QPainter p(&image);
     p.setPen(QPen(Qt::white, size.width() / 10.0));
-    p.drawEllipse(QRect(QPoint(0, 0), size).adjusted(size.width() / 5, size.height() / 5, -size.width() / 5,
-                                                     -size.height() / 5));
+    p.drawEllipse(
+        QRect(QPoint(0, 0), size).adjusted(size.width() / 5, size.height() / 5, -size.width() / 5, -size.height() / 5));
     p.end();
     QVERIFY(image.save(path));
 }
@@ -111,7 +108,6 @@ private slots:
     void buildingManyBlocks();
     void rendersCards_data();
     void rendersCards();
-
 };
 
 void TstUdmItems::initTestCase() { LoadEnglishTexts(); }
@@ -162,12 +158,12 @@ void TstUdmItems::titleStyle_data()
     // A plain ad ignores the ad's own style.
     QTest::newRow("plain") << 0 << 5 << 18 << 14 << 1.0 << false << false << false << 24.0 << 11.0 << 0xFFFFFFFFu
                            << 0xFF00008Bu << 0xFF000000u;
-    QTest::newRow("plain at 2x") << 0 << 0 << 18 << 14 << 2.0 << false << false << false << 24.0 << 11.0
-                                 << 0xFFFFFFFFu << 0xFF00008Bu << 0xFF000000u;
+    QTest::newRow("plain at 2x") << 0 << 0 << 18 << 14 << 2.0 << false << false << false << 24.0 << 11.0 << 0xFFFFFFFFu
+                                 << 0xFF00008Bu << 0xFF000000u;
     QTest::newRow("bold italic") << 1 << 5 << 18 << 14 << 1.0 << true << true << false << 18.0 << 14.0 << 0xFFFFF4D6u
                                  << 0xFF7A1F00u << 0xFF5A4A2Au;
-    QTest::newRow("underlined") << 1 << 2 << 18 << 14 << 1.0 << false << false << true << 18.0 << 14.0
-                                << 0xFFFFF4D6u << 0xFF7A1F00u << 0xFF5A4A2Au;
+    QTest::newRow("underlined") << 1 << 2 << 18 << 14 << 1.0 << false << false << true << 18.0 << 14.0 << 0xFFFFF4D6u
+                                << 0xFF7A1F00u << 0xFF5A4A2Au;
     QTest::newRow("subtitle capped at 12.1") << 1 << 0 << 12 << 14 << 1.0 << false << false << false << 12.0 << 12.1
                                              << 0xFFFFF4D6u << 0xFF7A1F00u << 0xFF5A4A2Au;
 }
@@ -237,11 +233,16 @@ void TstUdmItems::missingFontFallsBackToCloseFamily_data()
 {
     QTest::addColumn<QString>("wanted");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("installed") << "DejaVu Sans Mono" << "DejaVu Sans Mono";
-    QTest::newRow("missing sans") << "Comic Sans MS" << "DejaVu Sans";
-    QTest::newRow("missing serif") << "Times New Roman" << "DejaVu Serif";
-    QTest::newRow("missing typewriter") << "Courier New" << "DejaVu Sans Mono";
-    QTest::newRow("made-up name") << "Zyxwv Fancy 123" << "DejaVu Sans";
+    QTest::newRow("installed") << "DejaVu Sans Mono"
+                               << "DejaVu Sans Mono";
+    QTest::newRow("missing sans") << "Comic Sans MS"
+                                  << "DejaVu Sans";
+    QTest::newRow("missing serif") << "Times New Roman"
+                                   << "DejaVu Serif";
+    QTest::newRow("missing typewriter") << "Courier New"
+                                        << "DejaVu Sans Mono";
+    QTest::newRow("made-up name") << "Zyxwv Fancy 123"
+                                  << "DejaVu Sans";
 }
 
 void TstUdmItems::missingFontFallsBackToCloseFamily()
@@ -269,12 +270,18 @@ void TstUdmItems::distanceShownOnlyWithStreet_data()
     QTest::addColumn<bool>("putdx");
     QTest::addColumn<QString>("photo1");
     QTest::addColumn<QString>("expected"); // empty: no distance label
-    QTest::newRow("shown") << "Kerkstraat 12" << 1460 << true << "" << "1.5 km";
-    QTest::newRow("metres") << "Kerkstraat 12" << 125 << true << "" << "125 m";
-    QTest::newRow("no street") << "" << 9999999 << true << "" << "";
-    QTest::newRow("not asked") << "Kerkstraat 12" << 1460 << false << "" << "";
-    QTest::newRow("zero") << "Kerkstraat 12" << 0 << true << "" << "";
-    QTest::newRow("agenda event") << "Kerkstraat 12" << 1460 << true << "AGENDA" << "";
+    QTest::newRow("shown") << "Kerkstraat 12" << 1460 << true << ""
+                           << "1.5 km";
+    QTest::newRow("metres") << "Kerkstraat 12" << 125 << true << ""
+                            << "125 m";
+    QTest::newRow("no street") << "" << 9999999 << true << ""
+                               << "";
+    QTest::newRow("not asked") << "Kerkstraat 12" << 1460 << false << ""
+                               << "";
+    QTest::newRow("zero") << "Kerkstraat 12" << 0 << true << ""
+                          << "";
+    QTest::newRow("agenda event") << "Kerkstraat 12" << 1460 << true << "AGENDA"
+                                  << "";
 }
 
 void TstUdmItems::distanceShownOnlyWithStreet()
@@ -366,12 +373,30 @@ void TstUdmItems::blockTap_data()
     QTest::addColumn<QString>("photo1");
     QTest::addColumn<QString>("expectCode");
     QTest::addColumn<QString>("expectReturn");
-    QTest::newRow("results") << "B1B" << "" << "B1B1" << "B1B";
-    QTest::newRow("event among results") << "B1B" << "AGENDA" << "K" << "B1B";
-    QTest::newRow("what's up") << "A4" << "" << "B1B1" << "A4";
-    QTest::newRow("agenda") << "K" << "" << "B1B1" << "K";
-    QTest::newRow("owner's list") << "D" << "" << "D1" << "D";
-    QTest::newRow("piece editor") << "P" << "" << "P1" << "P";
+    QTest::newRow("results") << "B1B"
+                             << ""
+                             << "B1B1"
+                             << "B1B";
+    QTest::newRow("event among results") << "B1B"
+                                         << "AGENDA"
+                                         << "K"
+                                         << "B1B";
+    QTest::newRow("what's up") << "A4"
+                               << ""
+                               << "B1B1"
+                               << "A4";
+    QTest::newRow("agenda") << "K"
+                            << ""
+                            << "B1B1"
+                            << "K";
+    QTest::newRow("owner's list") << "D"
+                                  << ""
+                                  << "D1"
+                                  << "D";
+    QTest::newRow("piece editor") << "P"
+                                  << ""
+                                  << "P1"
+                                  << "P";
 }
 
 void TstUdmItems::blockTap()

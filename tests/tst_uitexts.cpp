@@ -111,8 +111,8 @@ QMap<int, QStringList> textNumbersInSources()
 {
     QMap<int, QStringList> where;
     for (const QString &folder : {QStringLiteral("src"), QStringLiteral("server")}) {
-        QDirIterator it(testsupport::sourcePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(testsupport::sourcePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly))
@@ -172,8 +172,7 @@ private slots:
                  qPrintable(QStringLiteral("only in en: %1 entries, only in nl: %2 entries (first %3)")
                                 .arg(onlyEn.size())
                                 .arg(onlyNl.size())
-                                .arg(onlyEn.isEmpty() ? (onlyNl.isEmpty() ? 0 : *onlyNl.begin())
-                                                      : *onlyEn.begin())));
+                                .arg(onlyEn.isEmpty() ? (onlyNl.isEmpty() ? 0 : *onlyNl.begin()) : *onlyEn.begin())));
     }
 
     void translationsKeepPlaceholders()
@@ -231,9 +230,7 @@ private slots:
         for (auto it = used.begin(); it != used.end(); ++it) {
             for (const QString &language : kTables) {
                 if (!tables[language].contains(it.key()))
-                    missing << QStringLiteral("%1 (%2, used in %3)")
-                                   .arg(it.key())
-                                   .arg(language, it.value().join(u','));
+                    missing << QStringLiteral("%1 (%2, used in %3)").arg(it.key()).arg(language, it.value().join(u','));
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no text for: ") + missing.join(u' ')));
@@ -244,9 +241,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("language");
-        QTest::newRow("EN") << "data/lan_EN.txt" << "en";
-        QTest::newRow("NL") << "data/lan_NL.txt" << "nl";
-        QTest::newRow("DEF is English") << "data/lan_DEF.txt" << "en";
+        QTest::newRow("EN") << "data/lan_EN.txt"
+                            << "en";
+        QTest::newRow("NL") << "data/lan_NL.txt"
+                            << "nl";
+        QTest::newRow("DEF is English") << "data/lan_DEF.txt"
+                                        << "en";
     }
     void languageFilesMatchTables()
     {
@@ -260,10 +260,9 @@ private slots:
         for (auto it = texts.begin(); it != texts.end(); ++it) {
             // A number the table leaves out shows as itself, just as a missing text does.
             const QString expected = table.value(it.key(), QString::number(it.key()));
-            QVERIFY2(it.value() == expected,
-                     qPrintable(QStringLiteral("%1 text %2 is stale; run scripts/gen_uitexts.py")
-                                    .arg(file)
-                                    .arg(it.key())));
+            QVERIFY2(
+                it.value() == expected,
+                qPrintable(QStringLiteral("%1 text %2 is stale; run scripts/gen_uitexts.py").arg(file).arg(it.key())));
         }
     }
 };

@@ -18,7 +18,10 @@ QByteArray header(qint32 n)
     qToBigEndian<qint32>(n, b.data());
     return b;
 }
-bool isPad(const QString &s) { return QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,2})0*$")).match(s).hasMatch() && s.size() == 5; }
+bool isPad(const QString &s)
+{
+    return QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,2})0*$")).match(s).hasMatch() && s.size() == 5;
+}
 } // namespace
 
 class TstWire : public QObject {
@@ -48,7 +51,9 @@ private slots:
         QTest::newRow("letter") << "A" << hex("52");
         QTest::newRow("key character stays") << "\x13" << hex("13");
         QTest::newRow("json") << R"({"z":"1"})" << hex("68316931293122316e");
-        QTest::newRow("padded with key inside") << "12300\x13" "70000" << hex("2221202323132423232323");
+        QTest::newRow("padded with key inside") << "12300\x13"
+                                                   "70000"
+                                                << hex("2221202323132423232323");
         QTest::newRow("ten-character empty reply") << "0000000000" << hex("23232323232323232323");
     }
     void charScrambler()
@@ -68,7 +73,9 @@ private slots:
         QTest::newRow("10-byte reply") << "0000000000" << hex("300a0a0a0a0a0a0a0a0a");
         QTest::newRow("byte equal to key byte stays") << "00000;00000" << hex("300b0b0b0b3b0b0b0b0b0b");
         QTest::newRow("json") << R"(12300{"z":"1"}70000)" << hex("311011121259225822182213225f1512121212");
-        QTest::newRow("utf-8 text") << QString::fromUtf8("00000\xc3\xa9" "00000") << hex("300c0c0c0cff950c0c0c0c0c");
+        QTest::newRow("utf-8 text") << QString::fromUtf8("00000\xc3\xa9"
+                                                         "00000")
+                                    << hex("300c0c0c0cff950c0c0c0c0c");
     }
     void byteScrambler()
     {
@@ -120,22 +127,22 @@ private slots:
         QTest::addColumn<qsizetype>("leftOver");
         QTest::newRow("partial header") << QList<QByteArray>{hex("0000"), hex("0003") + "abc"}
                                         << QList<QByteArray>{"abc"} << false << qsizetype(0);
-        QTest::newRow("partial body") << QList<QByteArray>{hex("00000005") + "ab", "cde"}
-                                      << QList<QByteArray>{"abcde"} << false << qsizetype(0);
+        QTest::newRow("partial body") << QList<QByteArray>{hex("00000005") + "ab", "cde"} << QList<QByteArray>{"abcde"}
+                                      << false << qsizetype(0);
         QTest::newRow("two frames in one buffer") << QList<QByteArray>{hex("0000000161000000026263")}
                                                   << QList<QByteArray>{"a", "bc"} << false << qsizetype(0);
-        QTest::newRow("second frame incomplete") << QList<QByteArray>{hex("00000001610000000362")}
-                                                 << QList<QByteArray>{"a"} << false << qsizetype(5);
+        QTest::newRow("second frame incomplete")
+            << QList<QByteArray>{hex("00000001610000000362")} << QList<QByteArray>{"a"} << false << qsizetype(5);
         QTest::newRow("empty frame") << QList<QByteArray>{hex("00000000")} << QList<QByteArray>{""} << false
                                      << qsizetype(0);
         QTest::newRow("byte by byte") << QList<QByteArray>{hex("00"), hex("00"), hex("00"), hex("02"), "x", "y"}
                                       << QList<QByteArray>{"xy"} << false << qsizetype(0);
-        QTest::newRow("limit itself is accepted") << QList<QByteArray>{header(qint32(kMaxFrameBytes))}
-                                                  << QList<QByteArray>{} << false << qsizetype(4);
-        QTest::newRow("negative length") << QList<QByteArray>{hex("ffffffff") + "abc"} << QList<QByteArray>{}
-                                         << true << qsizetype(0);
-        QTest::newRow("one above the limit") << QList<QByteArray>{header(qint32(kMaxFrameBytes + 1))}
-                                             << QList<QByteArray>{} << true << qsizetype(0);
+        QTest::newRow("limit itself is accepted")
+            << QList<QByteArray>{header(qint32(kMaxFrameBytes))} << QList<QByteArray>{} << false << qsizetype(4);
+        QTest::newRow("negative length") << QList<QByteArray>{hex("ffffffff") + "abc"} << QList<QByteArray>{} << true
+                                         << qsizetype(0);
+        QTest::newRow("one above the limit")
+            << QList<QByteArray>{header(qint32(kMaxFrameBytes + 1))} << QList<QByteArray>{} << true << qsizetype(0);
         QTest::newRow("largest length") << QList<QByteArray>{hex("7fffffff")} << QList<QByteArray>{} << true
                                         << qsizetype(0);
         QTest::newRow("frame then huge") << QList<QByteArray>{hex("0000000161") + hex("7fffffff")}
@@ -225,11 +232,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("relay of channel 2")
-            << QStringList{"z=doudp2", "json=ab+/cd==", "client=app", "nc=5"}
-            << QByteArray("z=doudp2&json=ab%2B%2Fcd%3D%3D&client=app&nc=5");
-        QTest::newRow("relay of channel 1") << QStringList{"z=doudp", "json=&q=1&a=WORD X"}
-                                            << QByteArray("z=doudp&json=%26q%3D1%26a%3DWORD%20X");
+        QTest::newRow("relay of channel 2") << QStringList{"z=doudp2", "json=ab+/cd==", "client=app", "nc=5"}
+                                            << QByteArray("z=doudp2&json=ab%2B%2Fcd%3D%3D&client=app&nc=5");
+        QTest::newRow("relay of channel 1")
+            << QStringList{"z=doudp", "json=&q=1&a=WORD X"} << QByteArray("z=doudp&json=%26q%3D1%26a%3DWORD%20X");
         QTest::newRow("value with equals") << QStringList{"z=cmd", "a=b=c"} << QByteArray("z=cmd&a=b%3Dc");
         QTest::newRow("empty value") << QStringList{"z=getlan", "lan="} << QByteArray("z=getlan&lan=");
     }
@@ -265,9 +271,7 @@ private slots:
         QCOMPARE(datagram.size(), json.size() + 10);
         QCOMPARE(unwrapRequest(datagram), json);
         const QByteArray value = relayRequestValue(datagram);
-        QCOMPARE(scrambledFromRelayValue(formLines(formBody({"json=" + QString::fromLatin1(value)}))
-                                             .first()
-                                             .mid(5)),
+        QCOMPARE(scrambledFromRelayValue(formLines(formBody({"json=" + QString::fromLatin1(value)})).first().mid(5)),
                  datagram);
     }
 
@@ -278,9 +282,12 @@ private slots:
         QTest::addColumn<int>("expectedKey");
         QTest::addColumn<int>("expectedModulus");
         QTest::newRow("missing keeps defaults") << QString() << QString() << 0x13 << 251;
-        QTest::newRow("hex and decimal") << "0x21" << "200" << 0x21 << 200;
-        QTest::newRow("unusable values keep defaults") << "0" << "256" << 0x13 << 251;
-        QTest::newRow("non-ascii key refused") << "200" << "abc" << 0x13 << 251;
+        QTest::newRow("hex and decimal") << "0x21"
+                                         << "200" << 0x21 << 200;
+        QTest::newRow("unusable values keep defaults") << "0"
+                                                       << "256" << 0x13 << 251;
+        QTest::newRow("non-ascii key refused") << "200"
+                                               << "abc" << 0x13 << 251;
     }
     void keysFromSettings()
     {

@@ -7,8 +7,8 @@
 #include "listing/udmitems.h"
 #include "net/replydispatch.h"
 #include "net/requestwiring.h"
-#include "net/udprequests.h"
 #include "net/udmhttp.h"
+#include "net/udprequests.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
 #include "ui/roundrect.h"
@@ -339,9 +339,7 @@ void TForm1::AppIdle()
 bool TForm1::AppEvent(AppEventKind event)
 {
     switch (event) {
-    case AppEventKind::FinishedLaunching:
-        LogTime(">> Finished Launching");
-        break;
+    case AppEventKind::FinishedLaunching: LogTime(">> Finished Launching"); break;
     case AppEventKind::BecameActive:
         Log(">>>>>>>>  Became Active");
         appactive = true;
@@ -367,18 +365,11 @@ bool TForm1::AppEvent(AppEventKind event)
         Log(">>>>>>>> Entered Background");
         appactive = false;
         break;
-    case AppEventKind::WillBecomeForeground:
-        Log(">>>>>>>> Will Become Foreground");
-        break;
-    case AppEventKind::WillTerminate:
-        Log(">> Will Terminate");
-        break;
-    case AppEventKind::TimeChange:
-        break;
+    case AppEventKind::WillBecomeForeground: Log(">>>>>>>> Will Become Foreground"); break;
+    case AppEventKind::WillTerminate: Log(">> Will Terminate"); break;
+    case AppEventKind::TimeChange: break;
     case AppEventKind::LowMemory:
-    case AppEventKind::OpenURL:
-        Log(">> Unknown event");
-        break;
+    case AppEventKind::OpenURL: Log(">> Unknown event"); break;
     }
     return true;
 }

@@ -70,9 +70,9 @@ public:
 
     // --- navigation
     void ShowPage(QString NEWstatus, bool toleft = true, const QString &returnpage = QString());
-    void imgbtn5Tap(); // Back
+    void imgbtn5Tap();  // Back
     void Image8Click(); // the home logo
-    void Image6Tap();  // the menu button
+    void Image6Tap();   // the menu button
     void Showmenu();
     void HideMenu();
     bool MenuShown() const;

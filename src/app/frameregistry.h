@@ -29,8 +29,8 @@ QStringList RegisteredCodes();
 
 #define ORMSVALE_FRAME_CAT2(a, b) a##b
 #define ORMSVALE_FRAME_CAT(a, b) ORMSVALE_FRAME_CAT2(a, b)
-#define ORMSVALE_REGISTER_FRAME(code, FrameClass)                                                          \
-    namespace {                                                                                            \
-    const bool ORMSVALE_FRAME_CAT(registered_frame_, __LINE__) = frameregistry::Register(                \
-        QStringLiteral(code), [](QWidget *owner) -> TPageFrame * { return new FrameClass(owner); });     \
+#define ORMSVALE_REGISTER_FRAME(code, FrameClass)                                                                      \
+    namespace {                                                                                                        \
+    const bool ORMSVALE_FRAME_CAT(registered_frame_, __LINE__) = frameregistry::Register(                              \
+        QStringLiteral(code), [](QWidget *owner) -> TPageFrame * { return new FrameClass(owner); });                   \
     }

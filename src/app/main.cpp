@@ -5,8 +5,8 @@
 #include "app/umappanel.h"
 #include "common/uLanguage.h"
 #include "listing/udmitems.h"
-#include "net/udmpictures.h"
 #include "net/udmhttp.h"
+#include "net/udmpictures.h"
 #include "ui/uistyle.h"
 
 #include <QApplication>

@@ -16,17 +16,17 @@ public:
     // The page Back leads to from this screen, where the page table says the screen keeps one.
     QString returnpage;
 
-    virtual void initFrame() {}   // once, right after creation (every show on "W2")
-    virtual void SetLan() {}      // captions from the UI language table
-    virtual void PreShowData() {} // reset before the slide-in
-    virtual void ShowData() {}    // load and show after the slide-in
-    virtual void ShowDataPre() {} // "W2": its own early show step
-    virtual void Reload() {}      // "A4": after the slide-in instead of ShowData
-    virtual void TriggerUDP() {}  // "F": after the slide-in, before ShowData
-    virtual void SetReloadFlag() {} // detail pages: force a reload in the coming ShowData
-    virtual void Savedata() {}    // editors: Back saves before leaving
-    virtual void EmptyResultList() {} // results list: emptied when Back leaves it
-    virtual void LeavePage() {}   // whenever the screen slides out (consent and profile saving)
+    virtual void initFrame() {}            // once, right after creation (every show on "W2")
+    virtual void SetLan() {}               // captions from the UI language table
+    virtual void PreShowData() {}          // reset before the slide-in
+    virtual void ShowData() {}             // load and show after the slide-in
+    virtual void ShowDataPre() {}          // "W2": its own early show step
+    virtual void Reload() {}               // "A4": after the slide-in instead of ShowData
+    virtual void TriggerUDP() {}           // "F": after the slide-in, before ShowData
+    virtual void SetReloadFlag() {}        // detail pages: force a reload in the coming ShowData
+    virtual void Savedata() {}             // editors: Back saves before leaving
+    virtual void EmptyResultList() {}      // results list: emptied when Back leaves it
+    virtual void LeavePage() {}            // whenever the screen slides out (consent and profile saving)
     virtual void HideSearchComponents() {} // home screen: close its search pop-ups
 
     // The variant of the help text, for screens with more than one ("1"/"2" for the result list

@@ -108,10 +108,10 @@ const RawRow kRaw[] = {
 QList<PageCall> parseCalls(const char *text)
 {
     static const QHash<QString, PageCall> names{
-        {"initFrame", PageCall::initFrame},     {"SetLan", PageCall::SetLan},
-        {"PreShowData", PageCall::PreShowData}, {"ShowData", PageCall::ShowData},
-        {"ShowDataPre", PageCall::ShowDataPre}, {"Reload", PageCall::Reload},
-        {"TriggerUDP", PageCall::TriggerUDP},   {"SetReloadFlag", PageCall::SetReloadFlag},
+        {"initFrame", PageCall::initFrame},        {"SetLan", PageCall::SetLan},
+        {"PreShowData", PageCall::PreShowData},    {"ShowData", PageCall::ShowData},
+        {"ShowDataPre", PageCall::ShowDataPre},    {"Reload", PageCall::Reload},
+        {"TriggerUDP", PageCall::TriggerUDP},      {"SetReloadFlag", PageCall::SetReloadFlag},
         {"ReturnPage", PageCall::StoreReturnPage},
     };
     QList<PageCall> calls;
@@ -128,17 +128,10 @@ PageRow parseRow(const RawRow &raw)
     row.before = parseCalls(raw.before);
     row.after = parseCalls(raw.after);
     switch (raw.returnPage) {
-    case 'g':
-        row.returnPage = ReturnPageRule::IfGiven;
-        break;
-    case 'a':
-        row.returnPage = ReturnPageRule::After;
-        break;
-    case 'A':
-        row.returnPage = ReturnPageRule::Always;
-        break;
-    default:
-        row.returnPage = ReturnPageRule::Ignored;
+    case 'g': row.returnPage = ReturnPageRule::IfGiven; break;
+    case 'a': row.returnPage = ReturnPageRule::After; break;
+    case 'A': row.returnPage = ReturnPageRule::Always; break;
+    default: row.returnPage = ReturnPageRule::Ignored;
     }
     QString back = QString::fromLatin1(raw.back);
     if (back.endsWith('?')) {

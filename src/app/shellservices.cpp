@@ -1,8 +1,8 @@
 #include "app/shellservices.h"
+#include "app/UMain.h"
 #include "common/texthelpers.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
-#include "app/UMain.h"
 #include "device/udmgps.h"
 #include "net/dataqueries.h"
 #include "net/udmhttp.h"
@@ -61,8 +61,7 @@ void CheckNotifications()
         profile.notifications = 2;
         mobile.devicetoken = mobile.serverdevicetoken;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

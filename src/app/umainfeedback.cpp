@@ -98,8 +98,7 @@ void TForm1::layoutOverlays()
     if (HelpPanel->isVisible() && !FloatAnimation3->running()) {
         const int h = area.height() - 2;
         const bool wide = area.width() > area.height();
-        HelpPanel->setGeometry(wide ? int(0.2 * area.width()) : 0, 0,
-                               wide ? int(0.6 * area.width()) : area.width(), h);
+        HelpPanel->setGeometry(wide ? int(0.2 * area.width()) : 0, 0, wide ? int(0.6 * area.width()) : area.width(), h);
     }
     if (MenuPanel->isVisible())
         Showmenu();
@@ -201,37 +200,28 @@ QuestionTexts questionTexts(int nr)
     const QString yes = shellservices::ButtonCaption(166);
     const QString no = shellservices::ButtonCaption(167);
     switch (nr) {
-    case 1:
-        return {{}, t(873), "<b>" + esc(t(165)) + "</b>", yes, no};
-    case 2:
-        return {t(164), workitem.title, esc(t(165)), yes, no};
-    case 3:
-        return {t(691), workitem.title + ":  " + selectedLanguage(false), esc(t(165)), yes, no};
-    case 4:
-        return {t(690), shellservices::InterestText(), esc(t(165)), yes, no};
-    case 5:
-        return {t(692), shellservices::InterestText(), esc(t(165)), yes, no};
+    case 1: return {{}, t(873), "<b>" + esc(t(165)) + "</b>", yes, no};
+    case 2: return {t(164), workitem.title, esc(t(165)), yes, no};
+    case 3: return {t(691), workitem.title + ":  " + selectedLanguage(false), esc(t(165)), yes, no};
+    case 4: return {t(690), shellservices::InterestText(), esc(t(165)), yes, no};
+    case 5: return {t(692), shellservices::InterestText(), esc(t(165)), yes, no};
     case 6:
-    case 7:
-        return {t(441), t(440), {}, yes, no};
+    case 7: return {t(441), t(440), {}, yes, no};
     case 8:
         return {"Cannot connect to Ormsvale Service", "Internet/WiFi/dataconnection available?",
                 "Tap Retry to try again...", "Retry", no};
-    case 10:
-        return {t(689), t(165), {}, yes, no};
-    case 11:
-        return {t(736), t(165), {}, yes, no};
-    case 12:
-        return {t(215), t(864), {}, yes, no};
+    case 10: return {t(689), t(165), {}, yes, no};
+    case 11: return {t(736), t(165), {}, yes, no};
+    case 12: return {t(215), t(864), {}, yes, no};
     case 13:
         return {"Email naar " + shellservices::MailingRecipient() + " versturen?",
-                "Laatste email was op " + shellservices::LastMailDate(), {}, yes, no};
-    case 14:
-        return {t(885), t(886), {}, yes, no};
-    case 15:
-        return {t(691), currentcl.title + ":  " + selectedLanguage(true), esc(t(165)), yes, no};
-    default:
-        return {};
+                "Laatste email was op " + shellservices::LastMailDate(),
+                {},
+                yes,
+                no};
+    case 14: return {t(885), t(886), {}, yes, no};
+    case 15: return {t(691), currentcl.title + ":  " + selectedLanguage(true), esc(t(165)), yes, no};
+    default: return {};
     }
 }
 } // namespace
@@ -271,19 +261,11 @@ void TForm1::qdlgDialogButtonClick(int buttonId)
     if (buttonId != TTaskDialog::kFirstButtonId)
         return;
     switch (nr) {
-    case 1:
-        shellservices::SendRequest(46);
-        break;
-    case 2:
-        shellservices::SendRequest(17);
-        break;
-    case 3:
-        shellservices::SendRequest(20);
-        break;
+    case 1: shellservices::SendRequest(46); break;
+    case 2: shellservices::SendRequest(17); break;
+    case 3: shellservices::SendRequest(20); break;
     case 4:
-    case 5:
-        shellservices::SendRequest(23);
-        break;
+    case 5: shellservices::SendRequest(23); break;
     case 6:
         unsavedchanges = 0;
         imgbtn5Tap();
@@ -292,18 +274,10 @@ void TForm1::qdlgDialogButtonClick(int buttonId)
         unsavedchanges = 0;
         ShowPage("A", false);
         break;
-    case 8:
-        Timer1->start();
-        break;
-    case 10:
-        shellservices::SendRequest(38);
-        break;
-    case 11:
-        shellservices::SendRequest(41);
-        break;
-    case 15:
-        shellservices::SendRequest(50);
-        break;
+    case 8: Timer1->start(); break;
+    case 10: shellservices::SendRequest(38); break;
+    case 11: shellservices::SendRequest(41); break;
+    case 15: shellservices::SendRequest(50); break;
     default:
         if (!shellservices::RunQuestionAction(nr))
             Log(QStringLiteral("Question %1: no action registered").arg(nr));

@@ -24,8 +24,7 @@ constexpr double kMenuWidth = 217;
 constexpr double kMenuEntryHeight = 30;
 
 // Pages with a help text, looked up as "*code*".
-const QString kHelpPages = QStringLiteral(
-    "*A*A3*A4*A7*A7B*B1B*B1B1*D*D1D*D1E*F*G*J*J1A*J2*J3*K*L*L2A1*P2*P12*P3*Z*");
+const QString kHelpPages = QStringLiteral("*A*A3*A4*A7*A7B*B1B*B1B1*D*D1D*D1E*F*G*J*J1A*J2*J3*K*L*L2A1*P2*P12*P3*Z*");
 
 // The log shows what the client exchanged (secrets masked): only staff, translators and
 // development builds may open it.
@@ -57,10 +56,10 @@ struct MenuEntry {
     const char *fixedCaption;
 };
 const MenuEntry kMenuEntries[] = {
-    {"BtnMenu3", 123, nullptr},   {"BtnMenu1", 10, nullptr},  {"btnmenu4", 116, nullptr},
-    {"BtnMenu5", 245, nullptr},   {"btnMenu11", 117, nullptr}, {"btnmenu12", 725, nullptr},
-    {"btnMenu8", 476, nullptr},   {"btnMenu14", 0, "Last logins"}, {"btnmenu13", 685, nullptr},
-    {"btnMenu9", 357, nullptr},   {"btnMenu2", 11, nullptr},  {"btnMenu10", 0, "ALLE vermeldingen"},
+    {"BtnMenu3", 123, nullptr}, {"BtnMenu1", 10, nullptr},       {"btnmenu4", 116, nullptr},
+    {"BtnMenu5", 245, nullptr}, {"btnMenu11", 117, nullptr},     {"btnmenu12", 725, nullptr},
+    {"btnMenu8", 476, nullptr}, {"btnMenu14", 0, "Last logins"}, {"btnmenu13", 685, nullptr},
+    {"btnMenu9", 357, nullptr}, {"btnMenu2", 11, nullptr},       {"btnMenu10", 0, "ALLE vermeldingen"},
 };
 // The menu's captions in the current UI language. They are set again each time the menu opens,
 // so the menu reads well even when the start failed before the captions were first set.
@@ -158,8 +157,8 @@ void TForm1::layoutTopBar()
 void TForm1::ShowHideBackAndMenu()
 {
     Label3->setText(currentpage);
-    Label3->setVisible((profile.is_team || profile.is_trans || loggingon.load()) &&
-                       (!profile.is_team || (currentpage != "K" && currentpage != "B1B1")));
+    Label3->setVisible((profile.is_team || profile.is_trans || loggingon.load())
+                       && (!profile.is_team || (currentpage != "K" && currentpage != "B1B1")));
     Label3->raise();
     const bool onHome = currentpage == QLatin1String("A");
     Image6->setVisible(onHome);
@@ -190,8 +189,8 @@ void TForm1::SetLan()
     lblHelpCaption->setText(shellservices::Text(498));
     lblMenuCaption->setVisible(morecaptions && currentpage == QLatin1String("A"));
     lblHelpCaption->setVisible(morecaptions);
-    const bool showHost = (profile.db_id == 1 || shellservices::StartedWithArguments()) &&
-                          comm.httphost != QLatin1String("localhost.dev");
+    const bool showHost = (profile.db_id == 1 || shellservices::StartedWithArguments())
+                          && comm.httphost != QLatin1String("localhost.dev");
     Label2->setText(showHost ? comm.httphost : QString());
     captionMenu(menuButtons);
     menuButtons.value("btnMenu9")->setEnabled(true);
@@ -346,37 +345,20 @@ TPageFrame *TForm1::ensureFrame(const PageRow &row)
     return frame;
 }
 
-void TForm1::runCalls(TPageFrame *frame, const QList<PageCall> &calls, const PageRow &row,
-                      const QString &returnpage)
+void TForm1::runCalls(TPageFrame *frame, const QList<PageCall> &calls, const PageRow &row, const QString &returnpage)
 {
     if (!frame)
         return;
     for (PageCall call : calls) {
         switch (call) {
-        case PageCall::initFrame:
-            frame->initFrame();
-            break;
-        case PageCall::SetLan:
-            frame->SetLan();
-            break;
-        case PageCall::PreShowData:
-            frame->PreShowData();
-            break;
-        case PageCall::ShowData:
-            frame->ShowData();
-            break;
-        case PageCall::ShowDataPre:
-            frame->ShowDataPre();
-            break;
-        case PageCall::Reload:
-            frame->Reload();
-            break;
-        case PageCall::TriggerUDP:
-            frame->TriggerUDP();
-            break;
-        case PageCall::SetReloadFlag:
-            frame->SetReloadFlag();
-            break;
+        case PageCall::initFrame: frame->initFrame(); break;
+        case PageCall::SetLan: frame->SetLan(); break;
+        case PageCall::PreShowData: frame->PreShowData(); break;
+        case PageCall::ShowData: frame->ShowData(); break;
+        case PageCall::ShowDataPre: frame->ShowDataPre(); break;
+        case PageCall::Reload: frame->Reload(); break;
+        case PageCall::TriggerUDP: frame->TriggerUDP(); break;
+        case PageCall::SetReloadFlag: frame->SetReloadFlag(); break;
         case PageCall::StoreReturnPage:
             if (row.returnPage != ReturnPageRule::Ignored && !returnpage.isEmpty())
                 frame->returnpage = returnpage;
@@ -582,17 +564,10 @@ void TForm1::imgbtn5Tap()
         mapdata.map_usage = 1;
     QString target;
     switch (row->back) {
-    case BackRule::ToPage:
-        target = row->backTarget;
-        break;
-    case BackRule::ToReturnPage:
-        target = frame ? frame->returnpage : QString();
-        break;
-    case BackRule::ByRanges:
-        target = mycontent_ranges >= 51 ? QStringLiteral("A6") : QStringLiteral("A");
-        break;
-    default:
-        break;
+    case BackRule::ToPage: target = row->backTarget; break;
+    case BackRule::ToReturnPage: target = frame ? frame->returnpage : QString(); break;
+    case BackRule::ByRanges: target = mycontent_ranges >= 51 ? QStringLiteral("A6") : QStringLiteral("A"); break;
+    default: break;
     }
     ShowPage(target, false, QString());
 }

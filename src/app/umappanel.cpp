@@ -10,8 +10,8 @@
 #include "net/requestglobals.h"
 #include "screens/discovery/uframeA.h"
 #include "ui/geocoder.h"
-#include "ui/mapview.h"
 #include "ui/maptiles.h"
+#include "ui/mapview.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
@@ -202,10 +202,7 @@ void TMapPanel::applyScale()
     ui::SetScaledFont(CornerButton1, 15, s);
 }
 
-void TMapPanel::resizeEvent(QResizeEvent *)
-{
-    applyScale();
-}
+void TMapPanel::resizeEvent(QResizeEvent *) { applyScale(); }
 
 bool TMapPanel::eventFilter(QObject *watched, QEvent *event)
 {
@@ -228,10 +225,7 @@ void TMapPanel::showCoordinates()
     lblLong->setText(QStringLiteral("Long: ") + FormatNumber(centerlong, 5));
 }
 
-QPointF TMapPanel::searchCentreDegrees() const
-{
-    return {toDegrees(searchfor.long_), toDegrees(searchfor.lat)};
-}
+QPointF TMapPanel::searchCentreDegrees() const { return {toDegrees(searchfor.long_), toDegrees(searchfor.lat)}; }
 
 // ---- showing -----------------------------------------------------------------------------
 
@@ -277,8 +271,7 @@ void TMapPanel::startCentreForUse(int usage)
         centerlat = placedStory().gpslat;
         centerlong = placedStory().gpslong;
         break;
-    default:
-        break; // the map's previous centre
+    default: break; // the map's previous centre
     }
 }
 
@@ -318,8 +311,7 @@ bool TMapPanel::placeMarkerForUse(int usage, double &lat, double &lon)
         lat = placedStory().gpslat;
         lon = placedStory().gpslong;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -361,8 +353,8 @@ void TMapPanel::createMapView()
     mapview2 = new TMapView(MapArea);
     MapArea->layout()->addWidget(mapview2);
     mapview2->tiles()->setUrlTemplate(services.tiles);
-    mapview2->tiles()->setCacheFolder(
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles"));
+    mapview2->tiles()->setCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                      + QStringLiteral("/tiles"));
     mapview2->setAttribution(services.attribution);
     mapview2->setZoom(ZoomLevel);
     mapview2->setCenter(centerlat, centerlong);
@@ -487,8 +479,7 @@ void TMapPanel::CornerButton1Click()
         placedStory().gpslong = centerlong;
         m_form->ShowPage(m_form->laststatus, false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -498,8 +489,8 @@ void TMapPanel::updateQ3Label()
     TPageFrame *step = m_form->FrameOf(QStringLiteral("Q3"));
     if (!step)
         return;
-    const QString text = QStringLiteral("lat=") + FormatNumber(centerlat, 6) + QStringLiteral("  long=") +
-                         FormatNumber(centerlong, 6);
+    const QString text =
+        QStringLiteral("lat=") + FormatNumber(centerlat, 6) + QStringLiteral("  long=") + FormatNumber(centerlong, 6);
     for (QLabel *label : step->findChildren<QLabel *>())
         if (label->text().startsWith(QLatin1String("lat=")))
             label->setText(text);
@@ -553,13 +544,13 @@ QString TMapPanel::StaticMapUrl(double latDeg, double longDeg)
     const QString lat = staticCoordinate(latDeg);
     const QString lon = staticCoordinate(longDeg);
     // The address is used as the settings give it (the public service is https).
-    const QString text = services.staticmap + QStringLiteral("/maps/api/staticmap?") + QStringLiteral("center=") + lat +
-                         QLatin1Char(',') + lon + QStringLiteral("&zoom=") + QStringLiteral("9") +
-                         QStringLiteral("&size=") + QStringLiteral("256") + QLatin1Char('x') + QStringLiteral("256") +
-                         QStringLiteral("&maptype=") + QStringLiteral("roadmap") + QStringLiteral("&scale=2") +
-                         QStringLiteral("&markers=color:red|label:.|") + lat + QLatin1Char(',') + lon +
-                         QStringLiteral("&format=png") + QStringLiteral("&sensor=false") + QStringLiteral("&key=") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(services.staticmapkey));
+    const QString text = services.staticmap + QStringLiteral("/maps/api/staticmap?") + QStringLiteral("center=") + lat
+                         + QLatin1Char(',') + lon + QStringLiteral("&zoom=") + QStringLiteral("9")
+                         + QStringLiteral("&size=") + QStringLiteral("256") + QLatin1Char('x') + QStringLiteral("256")
+                         + QStringLiteral("&maptype=") + QStringLiteral("roadmap") + QStringLiteral("&scale=2")
+                         + QStringLiteral("&markers=color:red|label:.|") + lat + QLatin1Char(',') + lon
+                         + QStringLiteral("&format=png") + QStringLiteral("&sensor=false") + QStringLiteral("&key=")
+                         + QString::fromLatin1(QUrl::toPercentEncoding(services.staticmapkey));
     return QUrl(text, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
 }
 

@@ -40,10 +40,7 @@ QFile &openLog()
     return file;
 }
 
-void closeLog()
-{
-    openLog().close();
-}
+void closeLog() { openLog().close(); }
 
 void appendLine(const QString &path, const QByteArray &line)
 {
@@ -115,9 +112,8 @@ int messageNumber(const QString &text, char member)
 QString MaskSecrets(const QString &text)
 {
     static const QStringList alwaysSecret = {
-        QStringLiteral("password"),     QStringLiteral("newpassword"),
-        QStringLiteral("passwordmd5"),  QStringLiteral("devicetoken"),
-        QStringLiteral("serverdevtoken"), QStringLiteral("fcm_token"),
+        QStringLiteral("password"),    QStringLiteral("newpassword"),    QStringLiteral("passwordmd5"),
+        QStringLiteral("devicetoken"), QStringLiteral("serverdevtoken"), QStringLiteral("fcm_token"),
     };
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char(':')))
         return text;
@@ -129,18 +125,11 @@ QString MaskSecrets(const QString &text)
     // Keys whose meaning depends on the numbered request: passwords and the push token.
     switch (messageNumber(out, 'q')) {
     case 1:
-    case 2:
-        out = maskKey(maskKey(out, QStringLiteral("p")), QStringLiteral("f"));
-        break;
-    case 4:
-        out = maskKey(maskKey(out, QStringLiteral("p")), QStringLiteral("b"));
-        break;
+    case 2: out = maskKey(maskKey(out, QStringLiteral("p")), QStringLiteral("f")); break;
+    case 4: out = maskKey(maskKey(out, QStringLiteral("p")), QStringLiteral("b")); break;
     case 44:
-    case 46:
-        out = maskKey(out, QStringLiteral("b"));
-        break;
-    default:
-        break;
+    case 46: out = maskKey(out, QStringLiteral("b")); break;
+    default: break;
     }
     // The login reply carries the server's device token.
     if (messageNumber(out, 'z') == 1)
@@ -152,8 +141,8 @@ void Log(const QString &text)
 {
     if (!loggingon)
         return;
-    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
-        + QStringLiteral(" > ") + MaskSecrets(text) + QLatin1Char('\n');
+    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" > ")
+                         + MaskSecrets(text) + QLatin1Char('\n');
     const QByteArray bytes = line.toUtf8();
     std::lock_guard<std::mutex> lock(logMutex());
     appendLine(logfile, bytes);

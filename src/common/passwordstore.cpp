@@ -18,10 +18,7 @@ std::optional<QString> MemoryPasswordStore::find(const QString &key) const
     return std::nullopt;
 }
 
-std::optional<QString> MemoryPasswordStore::read(const QString &key)
-{
-    return find(key);
-}
+std::optional<QString> MemoryPasswordStore::read(const QString &key) { return find(key); }
 
 bool MemoryPasswordStore::write(const QString &key, const QString &secret)
 {
@@ -55,7 +52,7 @@ struct Outcome {
 bool keyringUnreachable(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
-        || error == QKeychain::OtherError;
+           || error == QKeychain::OtherError;
 }
 
 } // namespace
@@ -109,8 +106,7 @@ Outcome KeychainPasswordStore::Private::run(Operation op, const QString &key, co
     return future.get();
 }
 
-KeychainPasswordStore::KeychainPasswordStore(const QString &service, int timeoutMs)
-    : d(std::make_unique<Private>())
+KeychainPasswordStore::KeychainPasswordStore(const QString &service, int timeoutMs) : d(std::make_unique<Private>())
 {
     d->service = service;
     d->timeoutMs = timeoutMs;
@@ -193,7 +189,4 @@ PasswordStore &passwordStore()
     return *store;
 }
 
-void setPasswordStore(std::unique_ptr<PasswordStore> store)
-{
-    currentStore() = std::move(store);
-}
+void setPasswordStore(std::unique_ptr<PasswordStore> store) { currentStore() = std::move(store); }

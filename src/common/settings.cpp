@@ -46,10 +46,7 @@ QString withDelimiter(const QString &folder)
 }
 
 // Server area bounds are stored as whole numbers of 1/100000 degree.
-qint64 areaToInteger(double degrees)
-{
-    return static_cast<qint64>(std::nearbyint(degrees * 100000.0));
-}
+qint64 areaToInteger(double degrees) { return static_cast<qint64>(std::nearbyint(degrees * 100000.0)); }
 
 } // namespace
 
@@ -57,8 +54,7 @@ qint64 areaToInteger(double degrees)
 // never drift apart. F is called as f(key, field) for every key in file order.
 namespace {
 
-template <typename F>
-void startupSection(TStartup &r, F &&f)
+template <typename F> void startupSection(TStartup &r, F &&f)
 {
     f("lancount", r.lancount);
     QString *abbr[] = {&r.abbr1, &r.abbr2, &r.abbr3, &r.abbr4, &r.abbr5, &r.abbr6, &r.abbr7, &r.abbr8};
@@ -96,8 +92,7 @@ void startupSection(TStartup &r, F &&f)
     f("latestversion", r.latestversion);
 }
 
-template <typename F>
-void itemSection(tItem &r, F &&f)
+template <typename F> void itemSection(tItem &r, F &&f)
 {
     f("id", r.id);
     f("kind", r.kind);
@@ -139,8 +134,7 @@ void itemSection(tItem &r, F &&f)
     f("keyword3", r.keyword3);
 }
 
-template <typename F>
-void searchSection(tSearchFor &r, F &&f)
+template <typename F> void searchSection(tSearchFor &r, F &&f)
 {
     f("lat", r.lat);
     f("long", r.long_);
@@ -159,8 +153,7 @@ void searchSection(tSearchFor &r, F &&f)
     f("language", r.language);
 }
 
-template <typename F>
-void badgeSection(TBadge &r, F &&f)
+template <typename F> void badgeSection(TBadge &r, F &&f)
 {
     f("tekst1", r.tekst1);
     f("tekst2", r.tekst2);
@@ -170,8 +163,7 @@ void badgeSection(TBadge &r, F &&f)
     f("tekst6", r.tekst6);
 }
 
-template <typename F>
-void windowSection(TWindowPos &r, F &&f)
+template <typename F> void windowSection(TWindowPos &r, F &&f)
 {
     f("Left", r.Left);
     f("Top", r.Top);
@@ -179,8 +171,7 @@ void windowSection(TWindowPos &r, F &&f)
     f("Height", r.Height);
 }
 
-template <typename F>
-void mapSection(tMapdata &r, F &&f)
+template <typename F> void mapSection(tMapdata &r, F &&f)
 {
     f("searchlat", r.searchlat);
     f("searchlong", r.searchlong);
@@ -191,8 +182,7 @@ void mapSection(tMapdata &r, F &&f)
     f("editzoom", r.editzoom);
 }
 
-template <typename F>
-void permissionSection(tMyPermissions &r, F &&f)
+template <typename F> void permissionSection(tMyPermissions &r, F &&f)
 {
     f("Camera", r.Camera);
     f("GPS", r.Access_fine_location);
@@ -200,8 +190,7 @@ void permissionSection(tMyPermissions &r, F &&f)
     f("Push", r.PushNotifications);
 }
 
-template <typename F>
-void serverKeys(TServer &r, int i, F &&f)
+template <typename F> void serverKeys(TServer &r, int i, F &&f)
 {
     const auto k = [i](const char *key) { return QString::fromLatin1(key) + QString::number(i); };
     f(k("id"), r.id);
@@ -392,8 +381,8 @@ void keepPasswordInKeyring()
     KeptPassword &kept = keptPassword();
     if (kept.known && kept.value == wanted)
         return;
-    const bool ok = wanted.isEmpty() ? passwordStore().remove(kPasswordKey)
-                                     : passwordStore().write(kPasswordKey, wanted);
+    const bool ok =
+        wanted.isEmpty() ? passwordStore().remove(kPasswordKey) : passwordStore().write(kPasswordKey, wanted);
     if (!ok)
         Log(QStringLiteral("password for the automatic log-in could not be kept"));
     kept = KeptPassword{ok, wanted};
@@ -480,10 +469,7 @@ QString WindowSectionName()
 #endif
 }
 
-SettingsFile &SettingsStore()
-{
-    return store();
-}
+SettingsFile &SettingsStore() { return store(); }
 
 bool WriteSettingsFile()
 {
@@ -501,8 +487,7 @@ void LoadSettings()
     keptPassword() = KeptPassword{};
     switch (store().load(cfgfile)) {
     case SettingsFile::LoadResult::Loaded:
-    case SettingsFile::LoadResult::Missing:
-        break;
+    case SettingsFile::LoadResult::Missing: break;
     case SettingsFile::LoadResult::Unreadable: {
         // Keep what cannot be read aside, so the next save does not destroy it.
         const QString aside = cfgfile + QStringLiteral(".unreadable");
@@ -513,11 +498,11 @@ void LoadSettings()
     }
     }
     // Sections the file lacks are laid out in their writing order before any is filled.
-    for (const QString &name : {QStringLiteral("startup"), QStringLiteral("simplify"), QStringLiteral("profile"),
-                                QStringLiteral("search"), QStringLiteral("EditItem"), QStringLiteral("newitem"),
-                                QStringLiteral("badges"), WindowSectionName(), QStringLiteral("map"),
-                                QStringLiteral("session"), QStringLiteral("Permissions"),
-                                QStringLiteral("connect"), QStringLiteral("servers")})
+    for (const QString &name :
+         {QStringLiteral("startup"), QStringLiteral("simplify"), QStringLiteral("profile"), QStringLiteral("search"),
+          QStringLiteral("EditItem"), QStringLiteral("newitem"), QStringLiteral("badges"), WindowSectionName(),
+          QStringLiteral("map"), QStringLiteral("session"), QStringLiteral("Permissions"), QStringLiteral("connect"),
+          QStringLiteral("servers")})
         store().addSection(name);
     readSections(store());
 }

@@ -7,10 +7,7 @@
 
 namespace {
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -92,10 +89,7 @@ QByteArray SettingsFile::toText() const
     return out.toUtf8();
 }
 
-void SettingsFile::clear()
-{
-    sections_.clear();
-}
+void SettingsFile::clear() { sections_.clear(); }
 
 bool SettingsFile::hasSection(const QString &section) const
 {
@@ -110,10 +104,7 @@ bool SettingsFile::hasKey(const QString &section, const QString &key) const
     return findLine(section, key) != nullptr;
 }
 
-void SettingsFile::addSection(const QString &section)
-{
-    sectionFor(section);
-}
+void SettingsFile::addSection(const QString &section) { sectionFor(section); }
 
 QStringList SettingsFile::sectionNames() const
 {

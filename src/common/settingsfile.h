@@ -40,7 +40,7 @@ public:
     // Writers replace the key's value in place, or append the key (and the section).
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint64 value);
-    void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
+    void writeBool(const QString &section, const QString &key, bool value);    // "1" / "0"
     void writeFloat(const QString &section, const QString &key, double value); // shortest, "."
 
 private:

@@ -47,20 +47,11 @@ QString FormatNumber(double value, int decimals)
     return locale.toString(value, 'f', decimals);
 }
 
-QString FormatShortDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString FormatShortDate(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString FormatShortTime(const QTime &time)
-{
-    return time.toString(QStringLiteral("HH:mm"));
-}
+QString FormatShortTime(const QTime &time) { return time.toString(QStringLiteral("HH:mm")); }
 
-QString ShortMonthName(int month)
-{
-    return QLocale().monthName(month, QLocale::ShortFormat);
-}
+QString ShortMonthName(int month) { return QLocale().monthName(month, QLocale::ShortFormat); }
 
 TDateTime ToTDateTime(const QDate &date, const QTime &time)
 {
@@ -70,10 +61,7 @@ TDateTime ToTDateTime(const QDate &date, const QTime &time)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-TDateTime ToTDateTime(const QDateTime &moment)
-{
-    return ToTDateTime(moment.date(), moment.time());
-}
+TDateTime ToTDateTime(const QDateTime &moment) { return ToTDateTime(moment.date(), moment.time()); }
 
 QDateTime FromTDateTime(TDateTime value)
 {
@@ -181,8 +169,8 @@ QString ServerTimeText(const QString &text)
 
 QString ServerTimeText(const QString &text, const QTimeZone &zone, const QDateTime &now)
 {
-    static const QRegularExpression layout(QStringLiteral(
-        R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d+)?)?)?\s*$)"));
+    static const QRegularExpression layout(
+        QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.\d+)?)?)?\s*$)"));
     const QRegularExpressionMatch match = layout.match(text.left(100));
     if (!match.hasMatch())
         return {};
@@ -196,13 +184,12 @@ QString ServerTimeText(const QString &text, const QTimeZone &zone, const QDateTi
     const QDate localDate = local.date();
     if (utc.secsTo(now) > 365LL * 86400)
         return ShortMonthName(localDate.month()) + QLatin1Char(' ') + QString::number(localDate.year());
-    return ShortMonthName(localDate.month()) + QLatin1Char(' ') + QString::number(localDate.day()) +
-           QStringLiteral(", ") + FormatShortTime(local.time());
+    return ShortMonthName(localDate.month()) + QLatin1Char(' ') + QString::number(localDate.day())
+           + QStringLiteral(", ") + FormatShortTime(local.time());
 }
 
-QString TimeLeftText(const QString &prefix, const QString &expiredText, const QString &dayWord,
-                     const QString &hourWord, const QString &minuteWord, float days,
-                     const QString &justNowText)
+QString TimeLeftText(const QString &prefix, const QString &expiredText, const QString &dayWord, const QString &hourWord,
+                     const QString &minuteWord, float days, const QString &justNowText)
 {
     const double x = days;
     auto span = [&prefix](double count, const QString &word) {
@@ -269,15 +256,11 @@ double FloatOrDefault(const QString &text, double defaultValue)
     return ok && std::isfinite(value) ? value : defaultValue;
 }
 
-QString NewDeviceId()
-{
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
-}
+QString NewDeviceId() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
 
 QString PasswordMD5(const QString &password)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 QString DeviceLanguageFrom(const QStringList &uiLanguages)
@@ -288,10 +271,7 @@ QString DeviceLanguageFrom(const QStringList &uiLanguages)
     return QStringLiteral("EN");
 }
 
-QString DeviceLanguage()
-{
-    return DeviceLanguageFrom(QLocale::system().uiLanguages());
-}
+QString DeviceLanguage() { return DeviceLanguageFrom(QLocale::system().uiLanguages()); }
 
 void OldFiles(QStringList &list, const QString &mask, double days, const QDateTime &now)
 {

@@ -62,9 +62,8 @@ QString ServerTimeText(const QString &text);
 QString ServerTimeText(const QString &text, const QTimeZone &zone, const QDateTime &now);
 // "prefix N unit" for a span of x days, the just-now text for under a minute, the expired text
 // for nothing left.
-QString TimeLeftText(const QString &prefix, const QString &expiredText, const QString &dayWord,
-                     const QString &hourWord, const QString &minuteWord, float days,
-                     const QString &justNowText);
+QString TimeLeftText(const QString &prefix, const QString &expiredText, const QString &dayWord, const QString &hourWord,
+                     const QString &minuteWord, float days, const QString &justNowText);
 
 // --- Distances ------------------------------------------------------------------------------
 

@@ -209,10 +209,7 @@ void ResetCouleurLocale(tCouleurLocale &cl)
 
 static const QDate kDayZero(1899, 12, 30);
 
-double Today()
-{
-    return double(kDayZero.daysTo(QDate::currentDate()));
-}
+double Today() { return double(kDayZero.daysTo(QDate::currentDate())); }
 
 double Now()
 {
@@ -221,7 +218,4 @@ double Now()
     return double(kDayZero.daysTo(now.date())) + msOfDay / 86400000.0;
 }
 
-QString BuildLabel()
-{
-    return QString::fromLatin1(ormsvale::kVersionText);
-}
+QString BuildLabel() { return QString::fromLatin1(ormsvale::kVersionText); }

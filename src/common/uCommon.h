@@ -368,7 +368,7 @@ struct tMapdata {
 // The current search; positions in radians.
 struct tSearchFor {
     QString laatste_postcode;
-    double lat = 0.8978245943622143;   // 51.44156 degrees north
+    double lat = 0.8978245943622143;     // 51.44156 degrees north
     double long_ = 0.062375624005324544; // 3.57386 degrees east
     int radius = 16000;
     int categorie_id = 0;
@@ -600,13 +600,13 @@ extern QList<tCouleurLocale> cllist;
 extern QList<Tac> aclist;
 
 // Kept in the settings file for the shell and the home screen.
-extern bool eerstestart;        // first start ever: true until the shell clears it
-extern int hightip;             // newest tip number known
-extern bool showrandomads;      // the home screen shows random ads (startup reply)
-extern int hightipseen;         // newest tip number the user has seen
-extern QString bezocht;         // trail of visited page codes, "*code*" each
-extern bool morecaptions;       // diagnostic captions under the top-bar icons
-extern TWindowPos windowpos;    // main window geometry
+extern bool eerstestart;     // first start ever: true until the shell clears it
+extern int hightip;          // newest tip number known
+extern bool showrandomads;   // the home screen shows random ads (startup reply)
+extern int hightipseen;      // newest tip number the user has seen
+extern QString bezocht;      // trail of visited page codes, "*code*" each
+extern bool morecaptions;    // diagnostic captions under the top-bar icons
+extern TWindowPos windowpos; // main window geometry
 
 // Host name of the service used for the first contact (a development run may replace it
 // before the start-up of the shared unit).

@@ -38,10 +38,7 @@ QString languageFilePath(const QString &fileCode)
     return datadir + QStringLiteral("lan_") + fileCode + QStringLiteral(".txt");
 }
 
-QString defaultFilePath()
-{
-    return datadir + kDefaultFileName;
-}
+QString defaultFilePath() { return datadir + kDefaultFileName; }
 
 QString firstLineOf(QString text)
 {
@@ -97,8 +94,8 @@ bool ParseLanguage(const QString &s, bool showNumbers)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(s.toUtf8(), &error);
     if (!document.isObject()) {
-        const QString message = error.error != QJsonParseError::NoError ? error.errorString()
-                                                                          : QStringLiteral("not a JSON object");
+        const QString message =
+            error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
         Log(QStringLiteral("Error parsing lan:\n") + message);
         return false;
     }
@@ -124,10 +121,7 @@ bool ParseLanguage(const QString &s, bool showNumbers)
     return true;
 }
 
-void SetLanguagePoster(LanguagePoster poster)
-{
-    languagePoster() = std::move(poster);
-}
+void SetLanguagePoster(LanguagePoster poster) { languagePoster() = std::move(poster); }
 
 QString LanguageFileCode(const QString &code)
 {
@@ -147,8 +141,8 @@ bool get_lan(const QString &code)
     const QByteArray bytes = reply.toUtf8();
     // Only a real table replaces the cached file: an error page or a cut-off reply would
     // otherwise wipe out a good one.
-    if (reply.size() > 9 && bytes.size() <= kMaxLanguageFileBytes && looksLikeLanguageTable(reply) &&
-        writeAtomically(languageFilePath(fileCode), bytes))
+    if (reply.size() > 9 && bytes.size() <= kMaxLanguageFileBytes && looksLikeLanguageTable(reply)
+        && writeAtomically(languageFilePath(fileCode), bytes))
         return true;
     Log(QStringLiteral("Taal NIET geladen ") + fileCode);
     return false;

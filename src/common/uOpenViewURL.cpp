@@ -17,8 +17,7 @@ QUrl webUrl(const QString &link)
 {
     const QUrl url(link, QUrl::TolerantMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return {};
     return url;
 }
@@ -49,10 +48,7 @@ QUrl phoneUrl(const QString &afterScheme)
 
 } // namespace
 
-void SetUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
+void SetUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 QUrl OpenableUrl(const QString &link)
 {

@@ -162,9 +162,7 @@ void TdmGPS::positionUpdated(const QGeoPositionInfo &info)
 void TdmGPS::sourceError(int error)
 {
     switch (static_cast<QGeoPositionInfoSource::Error>(error)) {
-    case QGeoPositionInfoSource::AccessError:
-        refuse(QStringLiteral("location permission refused"));
-        break;
+    case QGeoPositionInfoSource::AccessError: refuse(QStringLiteral("location permission refused")); break;
     case QGeoPositionInfoSource::ClosedError:
     case QGeoPositionInfoSource::UnknownSourceError:
         Log(QStringLiteral("error gps: position source closed"));

@@ -11,10 +11,7 @@
 
 namespace blockparts {
 
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
+QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
 QColor recordColor(qint64 value)
 {
@@ -24,10 +21,7 @@ QColor recordColor(qint64 value)
     return QColor::fromRgba(v);
 }
 
-QString defaultFamily()
-{
-    return QStringLiteral("DejaVu Sans");
-}
+QString defaultFamily() { return QStringLiteral("DejaVu Sans"); }
 
 QString closeFamily(const QString &wanted)
 {
@@ -41,11 +35,12 @@ QString closeFamily(const QString &wanted)
     QString family = name;
     if (!QFontDatabase::hasFamily(name)) {
         const QString n = name.toLower();
-        const bool mono = n.contains("mono") || n.contains("courier") || n.contains("consol") || n.contains("typewriter");
-        const bool serif = !n.contains("sans")
-                           && (n.contains("serif") || n.contains("times") || n.contains("georgia")
-                               || n.contains("garamond") || n.contains("book") || n.contains("roman")
-                               || n.contains("palatino") || n.contains("cambria"));
+        const bool mono =
+            n.contains("mono") || n.contains("courier") || n.contains("consol") || n.contains("typewriter");
+        const bool serif =
+            !n.contains("sans")
+            && (n.contains("serif") || n.contains("times") || n.contains("georgia") || n.contains("garamond")
+                || n.contains("book") || n.contains("roman") || n.contains("palatino") || n.contains("cambria"));
         const bool narrow = n.contains("narrow") || n.contains("condensed") || n.contains("impact");
         if (mono)
             family = QStringLiteral("DejaVu Sans Mono");
@@ -60,10 +55,7 @@ QString closeFamily(const QString &wanted)
     return family;
 }
 
-double labelSize(double size)
-{
-    return size == 12 ? 12.1 : size;
-}
+double labelSize(double size) { return size == 12 ? 12.1 : size; }
 
 QFont blockFont(double designSize, double scale, const QString &family, int styleBits)
 {
@@ -83,10 +75,7 @@ void setLabelColor(QLabel *label, const QColor &color)
     label->setPalette(pal);
 }
 
-QColor labelColor(const QLabel *label)
-{
-    return label->palette().color(QPalette::WindowText);
-}
+QColor labelColor(const QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
 QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
                    const QColor &color, Qt::Alignment alignment)
@@ -126,28 +115,18 @@ QPixmap listingIcon(const QString &name, QSize logicalSize, double devicePixelRa
 
 // ---------------------------------------------------------------------------------------
 
-QColor TBadgeStamp::fillFor(int badgenumber)
-{
-    return argb(badgenumber == 4 || badgenumber == 6 ? kBlack : kGold);
-}
+QColor TBadgeStamp::fillFor(int badgenumber) { return argb(badgenumber == 4 || badgenumber == 6 ? kBlack : kGold); }
 
 QColor TBadgeStamp::strokeFor(int badgenumber)
 {
     switch (badgenumber) {
-    case 1:
-        return argb(kRed);
-    case 2:
-        return argb(kGreen);
-    case 3:
-        return argb(kBlue);
-    case 4:
-        return argb(kGold);
-    case 5:
-        return argb(kBlack);
-    case 6:
-        return argb(kPink);
-    default:
-        return argb(kBlack);
+    case 1: return argb(kRed);
+    case 2: return argb(kGreen);
+    case 3: return argb(kBlue);
+    case 4: return argb(kGold);
+    case 5: return argb(kBlack);
+    case 6: return argb(kPink);
+    default: return argb(kBlack);
     }
 }
 
@@ -156,10 +135,7 @@ constexpr double kPadH = 5;
 constexpr double kPadV = 3;
 constexpr double kStroke = 3;
 
-QRectF textBox(QSizeF size)
-{
-    return QRectF(kPadH, kPadV, size.width() - 2 * kPadH, size.height() - 2 * kPadV);
-}
+QRectF textBox(QSizeF size) { return QRectF(kPadH, kPadV, size.width() - 2 * kPadH, size.height() - 2 * kPadV); }
 } // namespace
 
 TBadgeStamp::TBadgeStamp(QWidget *parent, int badgenumber, const QString &text, QSizeF size, double scale)

@@ -6,14 +6,16 @@
 
 TBlockStack::TBlockStack(QWidget *page) : QObject(page), m_page(page) {}
 
-void TBlockStack::clear() {
+void TBlockStack::clear()
+{
     for (const Entry &e : std::as_const(m_blocks))
         if (e.block)
             e.block->removeEventFilter(this);
     m_blocks.clear();
 }
 
-void TBlockStack::capture() {
+void TBlockStack::capture()
+{
     clear();
     if (!m_page)
         return;
@@ -38,13 +40,15 @@ void TBlockStack::capture() {
     m_roomBelow = std::max(0, m_page->height() - bottom);
 }
 
-void TBlockStack::showBlocks() {
+void TBlockStack::showBlocks()
+{
     for (const Entry &e : std::as_const(m_blocks))
         if (e.block && !e.block->testAttribute(Qt::WA_WState_ExplicitShowHide))
             e.block->show();
 }
 
-void TBlockStack::restack() {
+void TBlockStack::restack()
+{
     if (!m_page || m_restacking)
         return;
     m_restacking = true;
@@ -65,7 +69,8 @@ void TBlockStack::restack() {
     m_restacking = false;
 }
 
-bool TBlockStack::eventFilter(QObject *watched, QEvent *event) {
+bool TBlockStack::eventFilter(QObject *watched, QEvent *event)
+{
     if (event->type() == QEvent::Resize && qobject_cast<QWidget *>(watched))
         restack();
     return QObject::eventFilter(watched, event);

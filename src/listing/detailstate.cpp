@@ -16,7 +16,8 @@ int piecenr = 0;
 int fotonr = 0;
 int daterangemode = 0;
 
-void ResetDetailState() {
+void ResetDetailState()
+{
     ResetItem(shownitem);
     ResetItem(shownitemagenda);
     itemagenda_mustrefresh = true;

@@ -29,20 +29,15 @@ namespace {
 
 constexpr const char *kLinkProperty = "link";
 
-int r(double v) {
-    return int(std::lround(v));
-}
+int r(double v) { return int(std::lround(v)); }
 
-bool pageIs(const char *code) {
-    return currentpage == QLatin1String(code);
-}
+bool pageIs(const char *code) { return currentpage == QLatin1String(code); }
 
-bool onEditorOverview() {
-    return pageIs("P");
-}
+bool onEditorOverview() { return pageIs("P"); }
 
 // The height a text takes when it wraps at `width`.
-double wrappedHeight(const QFont &font, const QString &text, double width) {
+double wrappedHeight(const QFont &font, const QString &text, double width)
+{
     const QFontMetricsF fm(font);
     if (text.isEmpty())
         return fm.height();
@@ -50,16 +45,16 @@ double wrappedHeight(const QFont &font, const QString &text, double width) {
 }
 
 // Gap above the next block: none on the detail page, where the blocks form one sheet.
-int inset() {
-    return pageIs("B1B1") ? 0 : 5;
-}
+int inset() { return pageIs("B1B1") ? 0 : 5; }
 
-double blockWidth(QWidget *parent, double sc) {
+double blockWidth(QWidget *parent, double sc)
+{
     const double parentWidth = parent->width() > 0 ? parent->width() : 360 * sc;
     return std::max(1.0, parentWidth - 10 * sc);
 }
 
-TRectangle *fieldBlock(QWidget *parent, const QString &name, double sc, int top, double height) {
+TRectangle *fieldBlock(QWidget *parent, const QString &name, double sc, int top, double height)
+{
     auto *rect = new TRectangle(parent);
     rect->setObjectName(name);
     rect->setFill(argb(kWhite));
@@ -69,9 +64,7 @@ TRectangle *fieldBlock(QWidget *parent, const QString &name, double sc, int top,
     return rect;
 }
 
-int below(int atop, const QWidget *block) {
-    return int(RoundHalfEven(atop + inset() + block->height()));
-}
+int below(int atop, const QWidget *block) { return int(RoundHalfEven(atop + inset() + block->height())); }
 
 // A picture block keeps its picture inside a 10-wide border at whatever height the photo
 // layout gives the block, so the photo follows the block when it arrives later. The block has
@@ -82,14 +75,16 @@ public:
     using TRectangle::TRectangle;
     TImage *picture = nullptr;
 
-    static QRect pictureBox(QSize block) {
+    static QRect pictureBox(QSize block)
+    {
         const int w = std::max(1, block.width() - 20);
         const int h = std::max(1, r(double(w) * block.height() / std::max(1, block.width())));
         return {10, (block.height() - h) / 2, w, h};
     }
 
 protected:
-    void resizeEvent(QResizeEvent *e) override {
+    void resizeEvent(QResizeEvent *e) override
+    {
         TRectangle::resizeEvent(e);
         if (picture)
             picture->setGeometry(pictureBox(size()));
@@ -101,24 +96,27 @@ protected:
 // ---------------------------------------------------------------------------------------
 // Links
 
-QString TdmItems::PhoneLink(const QString &phone) {
+QString TdmItems::PhoneLink(const QString &phone)
+{
     const QString value = phone.trimmed();
     return value.isEmpty() ? QString() : QStringLiteral("tel://") + value;
 }
 
-QString TdmItems::WebLink(const QString &address) {
+QString TdmItems::WebLink(const QString &address)
+{
     const QString value = address.trimmed();
     // An address that names another scheme ("file:", "smb:", "javascript:") is no web page;
     // putting "http://" in front of it would only hide that.
     static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+-]*:"));
-    if (value.isEmpty() ||
-        (otherScheme.match(value).hasMatch() && !value.startsWith(QLatin1String("http://")) &&
-         !value.startsWith(QLatin1String("https://"))))
+    if (value.isEmpty()
+        || (otherScheme.match(value).hasMatch() && !value.startsWith(QLatin1String("http://"))
+            && !value.startsWith(QLatin1String("https://"))))
         return {};
     return EnsureHttp(value);
 }
 
-QString TdmItems::MailLink(const QString &address) {
+QString TdmItems::MailLink(const QString &address)
+{
     const QString value = address.trimmed();
     return value.isEmpty() ? QString() : EnsureMailto(value);
 }
@@ -139,7 +137,8 @@ struct TextPiece {
     int topOffset = 0; // extra space above the block
 };
 
-TRectangle *textBlock(QWidget *parent, int atop, double sc, const TextPiece &piece) {
+TRectangle *textBlock(QWidget *parent, int atop, double sc, const TextPiece &piece)
+{
     const double w = blockWidth(parent, sc);
     TRectangle *block = fieldBlock(parent, piece.name, sc, atop + piece.topOffset, 500);
     block->setFill(piece.fill);
@@ -153,13 +152,15 @@ TRectangle *textBlock(QWidget *parent, int atop, double sc, const TextPiece &pie
     return block;
 }
 
-QString placeholder(int textnr, const QString &separator = QStringLiteral(": ")) {
+QString placeholder(int textnr, const QString &separator = QStringLiteral(": "))
+{
     return lan(textnr) + separator + lan(458);
 }
 
 } // namespace
 
-int TdmItems::showalerttext(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showalerttext(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     Q_UNUSED(aheight);
     const bool editor = onEditorOverview() || pageIs("P2");
     if (thisitem.alerttext.isEmpty() && !editor)
@@ -184,7 +185,8 @@ int TdmItems::showalerttext(QWidget *parent, int atop, int aheight, tItem thisit
     return int(RoundHalfEven(atop + inset() + block->height()));
 }
 
-int TdmItems::showFreetext(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showFreetext(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     Q_UNUSED(aheight);
     const bool editor = onEditorOverview() || pageIs("P2");
     if (thisitem.freetext.isEmpty() && !editor)
@@ -198,11 +200,9 @@ int TdmItems::showFreetext(QWidget *parent, int atop, int aheight, tItem thisite
     const bool plain = thisitem.kind < 1 || thisitem.freetext_bg_color == 0;
     piece.fill = plain ? argb(kWhite) : recordColor(thisitem.freetext_bg_color);
     piece.text = empty ? placeholder(224, QStringLiteral(":")) : thisitem.freetext;
-    piece.color =
-        empty && onEditorOverview() ? argb(kSilver) : argb(needlightcolor(piece.fill) ? kWhite : kBlack);
+    piece.color = empty && onEditorOverview() ? argb(kSilver) : argb(needlightcolor(piece.fill) ? kWhite : kBlack);
     piece.fontSize = pageIs("P2") ? 12.1 : 14;
-    piece.align =
-        empty && onEditorOverview() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
+    piece.align = empty && onEditorOverview() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
     piece.marginTop = 10;
     piece.topOffset = thisitem.badgenumber >= 1 && !thisitem.badgetekst.isEmpty() && !pageIs("B1B1") ? 10 : 0;
     TRectangle *block = textBlock(parent, atop, sc, piece);
@@ -215,7 +215,8 @@ int TdmItems::showFreetext(QWidget *parent, int atop, int aheight, tItem thisite
     return int(RoundHalfEven(atop + piece.topOffset + inset() + block->height()));
 }
 
-int TdmItems::showDate(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showDate(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     Q_UNUSED(aheight);
     const double sc = s();
     const QString from = FormatShortDate(FromTDateTime(thisitem.startdate).date());
@@ -241,7 +242,8 @@ int TdmItems::showDate(QWidget *parent, int atop, int aheight, tItem thisitem) {
     return int(RoundHalfEven(atop + inset() + block->height()));
 }
 
-int TdmItems::showCaption(QWidget *parent, int atop, int aheight, tItem thisitem, int nr) {
+int TdmItems::showCaption(QWidget *parent, int atop, int aheight, tItem thisitem, int nr)
+{
     Q_UNUSED(aheight);
     const QString caption = nr == 1 ? thisitem.caption1 : nr == 2 ? thisitem.caption2 : thisitem.caption3;
     const bool editor = onEditorOverview() || pageIs("P2");
@@ -253,8 +255,7 @@ int TdmItems::showCaption(QWidget *parent, int atop, int aheight, tItem thisitem
     const bool empty = caption.isEmpty();
     piece.text = empty ? placeholder(589) : caption;
     piece.color = argb(empty && onEditorOverview() ? kSilver : kBlack);
-    piece.align =
-        empty && onEditorOverview() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
+    piece.align = empty && onEditorOverview() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
     TRectangle *block = textBlock(parent, atop, sc, piece);
     block->setTag(nr);
     block->setTagString(thisitem.returnpage);
@@ -285,8 +286,9 @@ struct ContactRow {
 
 // One contact row: icon, blue text, and on the detail page the link it opens. Rows grow when
 // their text needs more than one line.
-static TRectangle *contactRow(TdmItems *items, QWidget *parent, int atop, int aheight, double sc,
-                              const ContactRow &row, const tItem &item) {
+static TRectangle *contactRow(TdmItems *items, QWidget *parent, int atop, int aheight, double sc, const ContactRow &row,
+                              const tItem &item)
+{
     const bool editorOverview = onEditorOverview();
     const bool contactEditor = pageIs("P3");
     const bool editing = editorOverview || contactEditor;
@@ -341,12 +343,12 @@ static TRectangle *contactRow(TdmItems *items, QWidget *parent, int atop, int ah
     return block;
 }
 
-int TdmItems::showStreet(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showStreet(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     const bool editing = onEditorOverview() || pageIs("P3");
     if (thisitem.street.isEmpty() && !editing)
         return atop;
-    ContactRow row{
-        QStringLiteral("StreetBlock"), thisitem.street, QString(), QStringLiteral("location"), 1, 147, {}};
+    ContactRow row{QStringLiteral("StreetBlock"), thisitem.street, QString(), QStringLiteral("location"), 1, 147, {}};
     TRectangle *block = contactRow(this, parent, atop, aheight, s(), row, thisitem);
     // The street shows the ad on the map instead of opening a link.
     if (!editing && !thisitem.street.trimmed().isEmpty()) {
@@ -357,20 +359,17 @@ int TdmItems::showStreet(QWidget *parent, int atop, int aheight, tItem thisitem)
     return below(atop, block);
 }
 
-int TdmItems::showPhone(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showPhone(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.phone.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
-    ContactRow row{QStringLiteral("PhoneBlock"),
-                   thisitem.phone,
-                   PhoneLink(thisitem.phone),
-                   QStringLiteral("phone"),
-                   2,
-                   148,
-                   {}};
+    ContactRow row{
+        QStringLiteral("PhoneBlock"), thisitem.phone, PhoneLink(thisitem.phone), QStringLiteral("phone"), 2, 148, {}};
     return below(atop, contactRow(this, parent, atop, aheight, s(), row, thisitem));
 }
 
-int TdmItems::showWebsite1(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showWebsite1(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.website.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
     ContactRow row{QStringLiteral("WebsiteBlock"),
@@ -383,20 +382,17 @@ int TdmItems::showWebsite1(QWidget *parent, int atop, int aheight, tItem thisite
     return below(atop, contactRow(this, parent, atop, aheight, s(), row, thisitem));
 }
 
-int TdmItems::showemail(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showemail(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.email.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
-    ContactRow row{QStringLiteral("EmailBlock"),
-                   thisitem.email,
-                   MailLink(thisitem.email),
-                   QStringLiteral("email"),
-                   4,
-                   302,
-                   {}};
+    ContactRow row{
+        QStringLiteral("EmailBlock"), thisitem.email, MailLink(thisitem.email), QStringLiteral("email"), 4, 302, {}};
     return below(atop, contactRow(this, parent, atop, aheight, s(), row, thisitem));
 }
 
-int TdmItems::showsm_url(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showsm_url(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.sm_url.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
     ContactRow row{QStringLiteral("SmUrlBlock"),
@@ -409,7 +405,8 @@ int TdmItems::showsm_url(QWidget *parent, int atop, int aheight, tItem thisitem)
     return below(atop, contactRow(this, parent, atop, aheight, s(), row, thisitem));
 }
 
-int TdmItems::showExtraWebsite(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showExtraWebsite(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.extrawebsite.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
     const double sc = s();
@@ -432,14 +429,15 @@ int TdmItems::showExtraWebsite(QWidget *parent, int atop, int aheight, tItem thi
         caption->setWordWrap(true);
         caption->setGeometry(left, 0, r(captionW), block->height());
         address->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        address->setGeometry(r(left + captionW + 5), 0,
-                             std::max(1, r(block->width() - left - captionW - 5 - 40)), block->height());
+        address->setGeometry(r(left + captionW + 5), 0, std::max(1, r(block->width() - left - captionW - 5 - 40)),
+                             block->height());
         caption->setProperty(kLinkProperty, row.link);
     }
     return below(atop, block);
 }
 
-int TdmItems::showExtraWebsiteCaptionOnly(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showExtraWebsiteCaptionOnly(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.extrawebsitecaption.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
     ContactRow row{QStringLiteral("ExtraWebsiteCaptionBlock"),
@@ -458,7 +456,8 @@ int TdmItems::showExtraWebsiteCaptionOnly(QWidget *parent, int atop, int aheight
     return below(atop, block);
 }
 
-int TdmItems::showExtraWebsiteURLOnly(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showExtraWebsiteURLOnly(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     if (thisitem.extrawebsite.isEmpty() && !onEditorOverview() && !pageIs("P3"))
         return atop;
     const double sc = s();
@@ -483,7 +482,8 @@ int TdmItems::showExtraWebsiteURLOnly(QWidget *parent, int atop, int aheight, tI
 // ---------------------------------------------------------------------------------------
 // Photos
 
-int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, int nr, bool mustreload) {
+int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, int nr, bool mustreload)
+{
     Q_UNUSED(aheight);
     Q_UNUSED(mustreload);
     const QString file = nr == 1 ? thisitem.photo1 : nr == 2 ? thisitem.photo2 : thisitem.photo3;
@@ -502,10 +502,9 @@ int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, 
     block->setTagString(thisitem.returnpage);
 
     if (file.isEmpty() && editorOverview) {
-        QLabel *label =
-            plainLabel(block, QStringLiteral("TextLabel"),
-                       lan(226) + QStringLiteral(" #") + QString::number(nr) + QLatin1Char(' ') + lan(458),
-                       blockFont(15, sc), argb(kSilver), Qt::AlignCenter);
+        QLabel *label = plainLabel(block, QStringLiteral("TextLabel"),
+                                   lan(226) + QStringLiteral(" #") + QString::number(nr) + QLatin1Char(' ') + lan(458),
+                                   blockFont(15, sc), argb(kSilver), Qt::AlignCenter);
         label->setWordWrap(true);
         label->setGeometry(block->rect());
     } else {
@@ -538,7 +537,8 @@ int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, 
 // ---------------------------------------------------------------------------------------
 // Agenda row and spacer
 
-int TdmItems::showAgendaButton(QWidget *parent, int atop, int aheight, tItem thisitem) {
+int TdmItems::showAgendaButton(QWidget *parent, int atop, int aheight, tItem thisitem)
+{
     const double sc = s();
     const double h = std::max(1.0, aheight * sc);
     TRectangle *block = fieldBlock(parent, QStringLiteral("AgendaButton"), sc, atop, h);
@@ -550,11 +550,10 @@ int TdmItems::showAgendaButton(QWidget *parent, int atop, int aheight, tItem thi
     icon->setObjectName(QStringLiteral("Icon"));
     icon->setWrapMode(TImage::WrapMode::Fit);
     icon->setGeometry(r(10 * sc), r((h - side) / 2), r(side), r(side));
-    icon->setBitmap(
-        listingIcon(QStringLiteral("calendar"), icon->size(), parent->devicePixelRatioF()).toImage());
+    icon->setBitmap(listingIcon(QStringLiteral("calendar"), icon->size(), parent->devicePixelRatioF()).toImage());
     const double left = 10 * sc + side + 10;
-    QLabel *label = plainLabel(block, QStringLiteral("TextLabel"), QStringLiteral("Agenda"),
-                               blockFont(14, sc), argb(kBlue), Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel *label = plainLabel(block, QStringLiteral("TextLabel"), QStringLiteral("Agenda"), blockFont(14, sc),
+                               argb(kBlue), Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(r(left), 0, std::max(1, r(block->width() - left - 10)), block->height());
     connect(block, &TRectangle::tapped, this, [this, block] {
         agendaitem_id = block->tag();
@@ -564,7 +563,8 @@ int TdmItems::showAgendaButton(QWidget *parent, int atop, int aheight, tItem thi
     return below(atop, block);
 }
 
-int TdmItems::addEmptySpace(QWidget *parent, int atop, int aheight) {
+int TdmItems::addEmptySpace(QWidget *parent, int atop, int aheight)
+{
     const double sc = s();
     auto *spacer = new TRectangle(parent);
     spacer->setObjectName(QStringLiteral("EmptySpace"));
@@ -578,7 +578,8 @@ int TdmItems::addEmptySpace(QWidget *parent, int atop, int aheight) {
 // ---------------------------------------------------------------------------------------
 // Taps
 
-void TdmItems::RectAlertTap(TRectangle *block, const tItem &item) {
+void TdmItems::RectAlertTap(TRectangle *block, const tItem &item)
+{
     if (!block)
         return;
     piecenr = block->tag();
@@ -586,12 +587,14 @@ void TdmItems::RectAlertTap(TRectangle *block, const tItem &item) {
     go(QStringLiteral("P2"), QStringLiteral("P"));
 }
 
-void TdmItems::RectAlertClick(TRectangle *block, const tItem &item) {
+void TdmItems::RectAlertClick(TRectangle *block, const tItem &item)
+{
     if (TX::MustClick2Tap())
         RectAlertTap(block, item);
 }
 
-void TdmItems::RectTextTap(TRectangle *block, const tItem &item) {
+void TdmItems::RectTextTap(TRectangle *block, const tItem &item)
+{
     if (!block)
         return;
     piecenr = block->tag();
@@ -599,12 +602,14 @@ void TdmItems::RectTextTap(TRectangle *block, const tItem &item) {
     go(QStringLiteral("P3"), QStringLiteral("P"));
 }
 
-void TdmItems::RectTextClick(TRectangle *block, const tItem &item) {
+void TdmItems::RectTextClick(TRectangle *block, const tItem &item)
+{
     if (TX::MustClick2Tap())
         RectTextTap(block, item);
 }
 
-void TdmItems::RectPhotoTap(TRectangle *block, const tItem &item) {
+void TdmItems::RectPhotoTap(TRectangle *block, const tItem &item)
+{
     if (!block)
         return;
     if (item.kind > 1) {
@@ -615,17 +620,20 @@ void TdmItems::RectPhotoTap(TRectangle *block, const tItem &item) {
     }
 }
 
-void TdmItems::RectPhotoClick(TRectangle *block, const tItem &item) {
+void TdmItems::RectPhotoClick(TRectangle *block, const tItem &item)
+{
     if (TX::MustClick2Tap())
         RectPhotoTap(block, item);
 }
 
-void TdmItems::RectDateTap() {
+void TdmItems::RectDateTap()
+{
     daterangemode = 3;
     go(QStringLiteral("C"), QStringLiteral("P"));
 }
 
-void TdmItems::LinkTap(QWidget *row) {
+void TdmItems::LinkTap(QWidget *row)
+{
     if (!row)
         return;
     const QString link = row->property(kLinkProperty).toString();
@@ -633,7 +641,8 @@ void TdmItems::LinkTap(QWidget *row) {
         OpenURL(link);
 }
 
-void TdmItems::MapTap(const tItem &item) {
+void TdmItems::MapTap(const tItem &item)
+{
     mapdata.map_usage = pageIs("L1") ? 10 : 3;
     // Ad positions from the server are radians; the map works in degrees.
     mapdata.showlat = qRadiansToDegrees(item.gpslat);
@@ -643,14 +652,16 @@ void TdmItems::MapTap(const tItem &item) {
     go(QStringLiteral("WX2"), currentpage);
 }
 
-void TdmItems::imgTap(TImage *image) {
+void TdmItems::imgTap(TImage *image)
+{
     if (!image)
         return;
     viewerfile = image->fileName();
     go(QStringLiteral("W2"), currentpage);
 }
 
-void TdmItems::imgClick(TImage *image) {
+void TdmItems::imgClick(TImage *image)
+{
     if (TX::MustClick2Tap())
         imgTap(image);
 }

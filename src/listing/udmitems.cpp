@@ -25,10 +25,7 @@ using namespace blockparts;
 
 TdmItems *dmItems = nullptr;
 
-static void initListingResources()
-{
-    Q_INIT_RESOURCE(listingicons);
-}
+static void initListingResources() { Q_INIT_RESOURCE(listingicons); }
 
 namespace {
 
@@ -36,20 +33,11 @@ constexpr int kNoDistance = 9999999;
 
 // Labels here show outside text as plain text, where "&" is shown as itself and needs no
 // stand-in character (the full-width one is missing from many fonts).
-QString shownText(const QString &text)
-{
-    return text;
-}
+QString shownText(const QString &text) { return text; }
 
-int r(double v)
-{
-    return int(std::lround(v));
-}
+int r(double v) { return int(std::lround(v)); }
 
-QString dateText(double daycount)
-{
-    return FromTDateTime(daycount).date().toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString dateText(double daycount) { return FromTDateTime(daycount).date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 TRectangle *rectangle(QWidget *parent, const QString &name, const QColor &fill, const QColor &stroke, double radius)
 {
@@ -92,12 +80,11 @@ double wrappedHeight(const QFont &font, const QString &text, double width)
 // The expiry line of the owner's pages: the time left, or the expired text in red and bold.
 QLabel *expiryLabel(QWidget *parent, const tItem &item, double scale, Qt::Alignment align)
 {
-    const QString text = TimeLeftText(lan(203), lan(204), lan(205), lan(206), lan(207),
-                                      float(item.removetime - Now()), lan(319));
+    const QString text =
+        TimeLeftText(lan(203), lan(204), lan(205), lan(206), lan(207), float(item.removetime - Now()), lan(319));
     const bool expired = text == lan(204);
     return plainLabel(parent, QStringLiteral("ExpiryLabel"), shownText(text),
-                      blockFont(14, scale, QString(), expired ? kStyleBold : 0), argb(expired ? kRed : kBlack),
-                      align);
+                      blockFont(14, scale, QString(), expired ? kStyleBold : 0), argb(expired ? kRed : kBlack), align);
 }
 
 } // namespace
@@ -128,10 +115,7 @@ bool TdmItems::needlightcolor(QColor Color)
     return brightness <= 128;
 }
 
-bool TdmItems::needlightcolor(quint32 argbValue)
-{
-    return needlightcolor(QColor::fromRgba(argbValue));
-}
+bool TdmItems::needlightcolor(quint32 argbValue) { return needlightcolor(QColor::fromRgba(argbValue)); }
 
 // ---------------------------------------------------------------------------------------
 // The full title block
@@ -154,9 +138,9 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
         const QString text = P == QLatin1String("A")
                                  ? lan(thisitem.subcat_lanid)
                                  : lan(thisitem.cat_lanid) + QStringLiteral(" - ") + lan(thisitem.subcat_lanid);
-        QLabel *cat = plainLabel(parent, QStringLiteral("CategoryLabel"), shownText(text),
-                                 blockFont(10, sc, QString(), kStyleItalic), argb(kGrey),
-                                 Qt::AlignLeft | Qt::AlignBottom);
+        QLabel *cat =
+            plainLabel(parent, QStringLiteral("CategoryLabel"), shownText(text),
+                       blockFont(10, sc, QString(), kStyleItalic), argb(kGrey), Qt::AlignLeft | Qt::AlignBottom);
         const int h = cat->sizeHint().height();
         cat->setGeometry(r(5 * sc), r(top), r(parentWidth - 10 * sc), h);
         top += h;
@@ -169,9 +153,9 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
     const QColor onFill = argb(needlightcolor(fill) ? kWhite : kBlack);
 
     // Outer rectangle: the block itself, the thing that is tapped.
-    TRectangle *outer = rectangle(parent, QStringLiteral("Rectangle1"), fill,
-                                  P == QLatin1String("A") ? QColor(Qt::transparent) : argb(kGrey),
-                                  P == QLatin1String("B1B1") ? 0 : 5);
+    TRectangle *outer =
+        rectangle(parent, QStringLiteral("Rectangle1"), fill,
+                  P == QLatin1String("A") ? QColor(Qt::transparent) : argb(kGrey), P == QLatin1String("B1B1") ? 0 : 5);
     const double w = parentWidth - 10 * sc;
     // The title area is a sixth of the block's width, up to the width of the phone design at
     // this scale: on wide windows blocks stay cards instead of growing with the width.
@@ -218,7 +202,8 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
     if (putarrow) {
         const double arrowH = std::max(1.0, ih - 20);
         arrowW = 0.7 * arrowH;
-        iconImage(inner, QStringLiteral("Arrow"), QStringLiteral("right"), QRect(r(w - arrowW), 10, r(arrowW), r(arrowH)));
+        iconImage(inner, QStringLiteral("Arrow"), QStringLiteral("right"),
+                  QRect(r(w - arrowW), 10, r(arrowW), r(arrowH)));
         if (P == QLatin1String("A4")) {
             const double inserted = Today() - thisitem.inserted;
             QLabel *date = plainLabel(inner, QStringLiteral("DateLabel"), dateText(inserted), blockFont(10, sc), onFill,
@@ -248,8 +233,9 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
     double lineH = QFontMetricsF(lineFont).height();
     QLabel *subtitle = nullptr;
     if (showSubtitle) {
-        const QFont subFont = plain ? blockFont(11, sc)
-                                    : blockFont(lineSize, sc, thisitem.subtitle_font_name, thisitem.subtitle_font_style);
+        const QFont subFont = plain
+                                  ? blockFont(11, sc)
+                                  : blockFont(lineSize, sc, thisitem.subtitle_font_name, thisitem.subtitle_font_style);
         subtitle = plainLabel(line, QStringLiteral("SubtitleLabel"), shownText(thisitem.subtitle), subFont,
                               plain ? argb(kBlack) : recordColor(thisitem.subtitle_font_color),
                               Qt::AlignLeft | Qt::AlignBottom);
@@ -316,9 +302,9 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
         const double pw = w - 10;
         double y = 0;
         if (thisitem.website.isEmpty()) {
-            QLabel *alert = plainLabel(panel, QStringLiteral("AlertLabel"), shownText(thisitem.alerttext),
-                                       blockFont(12.1, sc, QString(), kStyleBold), argb(kBlue),
-                                       Qt::AlignRight | Qt::AlignVCenter);
+            QLabel *alert =
+                plainLabel(panel, QStringLiteral("AlertLabel"), shownText(thisitem.alerttext),
+                           blockFont(12.1, sc, QString(), kStyleBold), argb(kBlue), Qt::AlignRight | Qt::AlignVCenter);
             const double h = wrappedHeight(alert->font(), alert->text(), pw - 10);
             alert->setWordWrap(true);
             alert->setGeometry(0, r(y + 2 * sc), r(pw - 10), r(h));
@@ -404,8 +390,8 @@ QWidget *TdmItems::addBadge(QWidget *host, const tItem &item, double outerWidth,
     auto *badge = new TBadgeStamp(host, item.badgenumber, shownText(item.badgetekst), size, sc * shrink);
     const double centreX = outerWidth - 130 * sc + 55 * sc;
     const double x = std::min(centreX - badge->width() / 2.0, outerWidth - badge->width() - 2.0);
-    const double y = std::max(2.0, std::min(7 * sc + size.height() / 2 - badge->height() / 2.0,
-                                            outerHeight - badge->height() - 2.0));
+    const double y = std::max(
+        2.0, std::min(7 * sc + size.height() / 2 - badge->height() / 2.0, outerHeight - badge->height() - 2.0));
     badge->move(r(x), r(y));
     badge->raise();
     return badge;
@@ -437,7 +423,8 @@ int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
 
     const double arrowH = std::max(1.0, h - 20 * sc);
     const double arrowW = 0.7 * arrowH;
-    iconImage(rect, QStringLiteral("Arrow"), QStringLiteral("right"), QRect(r(w - arrowW - 4 * sc), r(10 * sc), r(arrowW), r(arrowH)));
+    iconImage(rect, QStringLiteral("Arrow"), QStringLiteral("right"),
+              QRect(r(w - arrowW - 4 * sc), r(10 * sc), r(arrowW), r(arrowH)));
     const double textRight = w - arrowW - 6 * sc;
 
     double y = 2 * sc;
@@ -452,8 +439,8 @@ int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
     }
     y += cat->sizeHint().height();
 
-    QLabel *title = plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc),
-                               argb(kDarkBlue));
+    QLabel *title =
+        plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc), argb(kDarkBlue));
     title->setGeometry(r(10 * sc), r(y), r(std::max(1.0, textRight - 10 * sc)), title->sizeHint().height());
     y += title->sizeHint().height();
 
@@ -499,11 +486,11 @@ int TdmItems::showshorttitle(QWidget *parent, int atop, int aheight, tItem thisi
     rect->setTag(P == QLatin1String("D") ? thisitem.index : thisitem.id);
     connect(rect, &TRectangle::tapped, this, [this, rect] { Rectangle1Tap(rect); });
 
-    QLabel *title = plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc),
-                               argb(kDarkBlue));
+    QLabel *title =
+        plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc), argb(kDarkBlue));
     title->setGeometry(r(10 * sc), r(2 * sc), r(w * 0.6), title->sizeHint().height());
-    QLabel *street = plainLabel(rect, QStringLiteral("StreetLabel"), shownText(thisitem.street), blockFont(11, sc),
-                                argb(kGrey));
+    QLabel *street =
+        plainLabel(rect, QStringLiteral("StreetLabel"), shownText(thisitem.street), blockFont(11, sc), argb(kGrey));
     street->setGeometry(r(10 * sc), title->geometry().bottom(), r(w * 0.6), street->sizeHint().height());
 
     if (P == QLatin1String("D")) {
@@ -548,7 +535,8 @@ int TdmItems::showsmallItem(QWidget *parent, int atop, int aheight, tItem thisit
     connect(rect, &TRectangle::tapped, this, [this, rect] { Rectangle1Tap(rect); });
 
     const double arrowW = 40 * sc;
-    iconImage(rect, QStringLiteral("Arrow"), QStringLiteral("right"), QRect(r(w - arrowW), r(8 * sc), r(arrowW), r(h - 16 * sc)));
+    iconImage(rect, QStringLiteral("Arrow"), QStringLiteral("right"),
+              QRect(r(w - arrowW), r(8 * sc), r(arrowW), r(h - 16 * sc)));
     const double textW = std::max(1.0, w - arrowW - 10 * sc);
 
     const QString who = P == QLatin1String("A7A") ? thisitem.displayname + QStringLiteral(", ") + thisitem.city_name
@@ -560,8 +548,8 @@ int TdmItems::showsmallItem(QWidget *parent, int atop, int aheight, tItem thisit
                               argb(kGrey), Qt::AlignRight | Qt::AlignVCenter);
     date->setGeometry(0, 0, bottom->width() - 5, bottom->height());
 
-    QLabel *title = plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc),
-                               argb(kDarkBlue));
+    QLabel *title =
+        plainLabel(rect, QStringLiteral("TitleLabel"), shownText(thisitem.title), blockFont(16, sc), argb(kDarkBlue));
     title->setGeometry(r(10 * sc), 0, r(textW), r(std::max(1.0, h - 5 - bottomH)));
     return int(RoundHalfEven(atop + 5 + h));
 }

@@ -77,10 +77,10 @@ public:
     void RectTextClick(TRectangle *block, const tItem &item);
     void RectPhotoTap(TRectangle *block, const tItem &item); // photos on "P": editor "M2A2"
     void RectPhotoClick(TRectangle *block, const tItem &item);
-    void RectDateTap(); // the date on "P": date page "C"
-    void LinkTap(QWidget *row); // opens the link the row carries
+    void RectDateTap();             // the date on "P": date page "C"
+    void LinkTap(QWidget *row);     // opens the link the row carries
     void MapTap(const tItem &item); // the street: the ad on the map "WX2"
-    void imgTap(TImage *image); // a photo on "B1B1": the picture viewer "W2"
+    void imgTap(TImage *image);     // a photo on "B1B1": the picture viewer "W2"
     void imgClick(TImage *image);
 
     // True when text on this background must be light.

@@ -72,9 +72,9 @@ void parseCategories(const QString &s, QList<Cat> &list, const char *what,
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(s.toUtf8(), &error);
     if (!doc.isArray()) {
-        Log(QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                          error.error == QJsonParseError::NoError ? QStringLiteral("not a list")
-                                                                                 : error.errorString()));
+        Log(QStringLiteral("%1: %2").arg(QLatin1String(what), error.error == QJsonParseError::NoError
+                                                                  ? QStringLiteral("not a list")
+                                                                  : error.errorString()));
         return;
     }
     const QJsonArray array = doc.array();
@@ -137,9 +137,7 @@ QString BuildQuery(int sqlnr)
         addBox(o, searchBox(agendarange), 6);
         o.add("amonth", num(agendamonth)).add("ayear", num(agendayear)).add("user_id", dbId);
         break;
-    case 10:
-        o.add("cat_id", num(subcatparent));
-        break;
+    case 10: o.add("cat_id", num(subcatparent)); break;
     case 11:
         addBox(o, searchBox(1), 6);
         o.add("user_id", dbId);
@@ -159,12 +157,8 @@ QString BuildQuery(int sqlnr)
         if (searchfor.subcategorie_id == kAgendaSubcategory)
             o.add("startdate", dayText(searchfor.startdate)).add("enddate", dayText(searchfor.enddate));
         break;
-    case 14:
-        o.add("my_id", dbId);
-        break;
-    case 15:
-        o.add("user_id", dbId);
-        break;
+    case 14: o.add("my_id", dbId); break;
+    case 15: o.add("user_id", dbId); break;
     case 16:
         addBox(o, searchBox(1), 7);
         o.add("lan", lan);

@@ -37,10 +37,7 @@ void initOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-long seconds(int ms)
-{
-    return std::max(1L, long((ms + 999) / 1000));
-}
+long seconds(int ms) { return std::max(1L, long((ms + 999) / 1000)); }
 } // namespace
 
 void setCaFile(const QString &path)
@@ -79,7 +76,8 @@ Result post(const QString &url, const QByteArray &body, const Options &options)
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves TLS once the exchange started on it.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, url.startsWith(QLatin1String("https:")) ? "https" : "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR,
+                     url.startsWith(QLatin1String("https:")) ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -22,10 +22,10 @@ struct Options {
 };
 
 struct Result {
-    bool ok = false;    // a 2xx reply was read completely
-    long status = 0;    // HTTP status, 0 when none arrived
-    QByteArray body;    // empty unless ok
-    QString error;      // why it failed
+    bool ok = false;       // a 2xx reply was read completely
+    long status = 0;       // HTTP status, 0 when none arrived
+    QByteArray body;       // empty unless ok
+    QString error;         // why it failed
     bool bodySent = false; // the request went out (the server may have acted on it)
 };
 

@@ -16,10 +16,7 @@ namespace {
 const QString kSection = QStringLiteral("services");
 const QString kPublicStaticMap = QStringLiteral("https://maps.googleapis.com");
 
-bool developmentRun()
-{
-    return !DevelopmentServer().isEmpty() || HttpPortOverride() > 0;
-}
+bool developmentRun() { return !DevelopmentServer().isEmpty() || HttpPortOverride() > 0; }
 } // namespace
 
 Addresses Defaults()
@@ -69,10 +66,7 @@ bool StaticMapAvailable(const Addresses &a)
     return !a.staticmapkey.isEmpty() || a.staticmap != kPublicStaticMap;
 }
 
-QByteArray UserAgent()
-{
-    return QByteArray("Ormsvale/") + BuildLabel().toLatin1() + " (desktop client)";
-}
+QByteArray UserAgent() { return QByteArray("Ormsvale/") + BuildLabel().toLatin1() + " (desktop client)"; }
 
 void PrepareRequest(QNetworkRequest &request, int timeoutMs)
 {

@@ -65,11 +65,11 @@ enum class Receiver {
 
 // Values that numbered requests take from screens.
 enum class ScreenField {
-    B1B1_anitem_id,            // id of the ad on the detail page
-    D1B1_newlan,               // language being added
-    J1A_ainterest,             // interest sentence being added
-    X3_Edit2,                  // confirmation code typed on X3
-    Items_deleteInteresseID,   // interest chosen for removal in a listing block
+    B1B1_anitem_id,             // id of the ad on the detail page
+    D1B1_newlan,                // language being added
+    J1A_ainterest,              // interest sentence being added
+    X3_Edit2,                   // confirmation code typed on X3
+    Items_deleteInteresseID,    // interest chosen for removal in a listing block
     Items_subscribeInteresseID, // interest chosen for subscription in a listing block
     Count
 };

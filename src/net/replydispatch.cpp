@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QVersionNumber>
 
-
 namespace {
 
 const QString kUnavailable = QStringLiteral("Function temporary unavailable, please try later");
@@ -239,8 +238,8 @@ void TReplyDispatch::HandleReply(const QString &s)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(s.toUtf8(), &error);
     if (!doc.isObject()) {
-        Log("reply not applied: " + (error.error == QJsonParseError::NoError ? QStringLiteral("not an object")
-                                                                             : error.errorString()));
+        Log("reply not applied: "
+            + (error.error == QJsonParseError::NoError ? QStringLiteral("not an object") : error.errorString()));
         return;
     }
     const QJsonObject o = doc.object();
@@ -262,9 +261,7 @@ void TReplyDispatch::applyReply(int z, const QString &w)
     const int wn = number(w);
     const QString a = text(ljsonrx, "a");
     switch (z) {
-    case 1:
-        loginReply();
-        break;
+    case 1: loginReply(); break;
     case 2:
         if (w == QLatin1String("3"))
             toast(lan(120), 3);

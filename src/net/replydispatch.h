@@ -20,8 +20,8 @@ public:
     virtual void MirrorGpsToggle() = 0;
 
     // Shell state that the idle pass and the replies read or change.
-    virtual bool TakeRestartRequest() = 0; // returns restartrequest and clears it
-    virtual bool TakeGpsNotGranted() = 0;  // returns gpsnotgranted and clears it
+    virtual bool TakeRestartRequest() = 0;  // returns restartrequest and clears it
+    virtual bool TakeGpsNotGranted() = 0;   // returns gpsnotgranted and clears it
     virtual void SetMyContentRefresh() = 0; // mycontent_refresh := true
     virtual void SetMyContentRanges(int count) = 0;
     virtual void ClearUnsavedChanges() = 0;

@@ -9,14 +9,14 @@
 #include <QString>
 
 // Data-query inputs (agenda screen K and results screen B1B; the category screens).
-extern double agendadate;  // day count of the agenda day
+extern double agendadate; // day count of the agenda day
 extern int agendamonth;
 extern int agendayear;
-extern int agendarange;    // 1, 2 or 4: multiplies the search radius of the agenda queries
-extern double aroundlat;   // radians
-extern double aroundlong;  // radians
-extern int aroundradius;   // metres
-extern int subcatparent;   // main category whose subcategories are asked
+extern int agendarange;   // 1, 2 or 4: multiplies the search radius of the agenda queries
+extern double aroundlat;  // radians
+extern double aroundlong; // radians
+extern int aroundradius;  // metres
+extern int subcatparent;  // main category whose subcategories are asked
 
 // Numbered-request inputs.
 extern QString promoinput;       // promotion code typed on D2

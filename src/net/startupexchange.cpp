@@ -22,7 +22,8 @@ class ReplyReader {
 public:
     explicit ReplyReader(const QJsonObject &o) : m_o(o) {}
 
-    QString text(const QString &key) const {
+    QString text(const QString &key) const
+    {
         const auto it = m_o.constFind(key);
         if (it == m_o.constEnd())
             throw std::runtime_error("missing key \"" + key.toStdString() + "\"");
@@ -36,12 +37,14 @@ public:
         return QString();
     }
     // Text that is not a whole number reads as 0.
-    int number(const QString &key) const {
+    int number(const QString &key) const
+    {
         bool ok = false;
         const int n = text(key).trimmed().toInt(&ok);
         return ok ? n : 0;
     }
-    quint16 port(const QString &key) const {
+    quint16 port(const QString &key) const
+    {
         const int n = number(key);
         return n >= 0 && n <= 65535 ? quint16(n) : 0;
     }
@@ -51,7 +54,8 @@ private:
     const QJsonObject &m_o;
 };
 
-QString asciiUpper(const QString &s) {
+QString asciiUpper(const QString &s)
+{
     QString out = s;
     for (QChar &c : out)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -59,13 +63,11 @@ QString asciiUpper(const QString &s) {
     return out;
 }
 
-QString degreesText(double radians) {
-    return numberformat::FormatNumberN(qRadiansToDegrees(radians), 10, 6);
-}
+QString degreesText(double radians) { return numberformat::FormatNumberN(qRadiansToDegrees(radians), 10, 6); }
 
-void setLanguagePair(TStartup &st, int i, const TLan &lang) {
-    QString *const abbrs[] = {&st.abbr1, &st.abbr2, &st.abbr3, &st.abbr4,
-                              &st.abbr5, &st.abbr6, &st.abbr7, &st.abbr8};
+void setLanguagePair(TStartup &st, int i, const TLan &lang)
+{
+    QString *const abbrs[] = {&st.abbr1, &st.abbr2, &st.abbr3, &st.abbr4, &st.abbr5, &st.abbr6, &st.abbr7, &st.abbr8};
     QString *const names[] = {&st.language1, &st.language2, &st.language3, &st.language4,
                               &st.language5, &st.language6, &st.language7, &st.language8};
     *abbrs[i] = lang.abbr;
@@ -78,7 +80,8 @@ struct ServerAddresses {
     int udpport = 0;
 };
 
-tComm readComm(const ReplyReader &r) {
+tComm readComm(const ReplyReader &r)
+{
     tComm c;
     c.httphost = r.text(QStringLiteral("servername"));
     c.ipv = r.number(QStringLiteral("ipv"));
@@ -94,7 +97,8 @@ tComm readComm(const ReplyReader &r) {
 }
 
 // The account keys go straight into the globals, one by one, as they are read.
-int readAccount(const ReplyReader &r) {
+int readAccount(const ReplyReader &r)
+{
     mobile.serverdevicetoken = r.text(QStringLiteral("serverdevtoken"));
     profile.credits = r.number(QStringLiteral("credits"));
     profile.zipcode = r.text(QStringLiteral("zipcode"));
@@ -115,7 +119,8 @@ int readAccount(const ReplyReader &r) {
     return count;
 }
 
-void readLanguages(const ReplyReader &r, int count) {
+void readLanguages(const ReplyReader &r, int count)
+{
     languages.clear(); // rebuilt from each reply
     for (int i = 1; i <= count; ++i) {
         TLan lang;
@@ -126,7 +131,8 @@ void readLanguages(const ReplyReader &r, int count) {
     }
 }
 
-TStartup buildStartup(const ServerAddresses &addresses) {
+TStartup buildStartup(const ServerAddresses &addresses)
+{
     TStartup st;
     st.lancount = int(languages.size());
     for (int i = 0; i < 8 && i < languages.size(); ++i)
@@ -162,7 +168,8 @@ TStartup buildStartup(const ServerAddresses &addresses) {
 
 } // namespace
 
-QString Tdmhttp::StartupRequest() {
+QString Tdmhttp::StartupRequest()
+{
     const double offsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     return wire::OrderedJson()
         .add(QStringLiteral("z"), QStringLiteral("1"))
@@ -178,7 +185,8 @@ QString Tdmhttp::StartupRequest() {
         .toString();
 }
 
-QString Tdmhttp::getStartuptcp() {
+QString Tdmhttp::getStartuptcp()
+{
     const QString reply = GetdataTCP(1, StartupRequest(), nullptr);
     if (reply.isEmpty())
         return QString();
@@ -189,7 +197,8 @@ QString Tdmhttp::getStartuptcp() {
     return QStringLiteral("ok");
 }
 
-int Tdmhttp::ParseStartupTCP(const QString &s) {
+int Tdmhttp::ParseStartupTCP(const QString &s)
+{
     QString trace;
     int result = 0;
     try {
@@ -224,8 +233,7 @@ int Tdmhttp::ParseStartupTCP(const QString &s) {
             trace += QLatin1Char('f');
         }
     } catch (const std::exception &e) {
-        Log(QStringLiteral("ParseStartup error: \n") + trace + QLatin1Char('\n') +
-            QString::fromStdString(e.what()));
+        Log(QStringLiteral("ParseStartup error: \n") + trace + QLatin1Char('\n') + QString::fromStdString(e.what()));
         result = -1;
     }
     Log(QStringLiteral("setupudp2"));

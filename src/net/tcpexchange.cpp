@@ -15,8 +15,8 @@ bool waitForBytes(QAbstractSocket &socket, int readTimeoutMs, const QDeadlineTim
     if (wait > 0 && socket.waitForReadyRead(wait))
         return true;
     if (error)
-        *error = socket.state() == QAbstractSocket::ConnectedState ? QStringLiteral("read timed out")
-                                                                   : socket.errorString();
+        *error =
+            socket.state() == QAbstractSocket::ConnectedState ? QStringLiteral("read timed out") : socket.errorString();
     return false;
 }
 
@@ -61,8 +61,8 @@ bool readFrame(QAbstractSocket &socket, QByteArray *payload, int readTimeoutMs, 
     return readExactly(socket, length, payload, readTimeoutMs, deadline, error);
 }
 
-bool exchange(QTcpSocket &socket, const QByteArray &payload, QByteArray *reply, int readTimeoutMs,
-              int totalTimeoutMs, QString *error)
+bool exchange(QTcpSocket &socket, const QByteArray &payload, QByteArray *reply, int readTimeoutMs, int totalTimeoutMs,
+              QString *error)
 {
     const QDeadlineTimer deadline(totalTimeoutMs);
     socket.write(wire::frame(payload));

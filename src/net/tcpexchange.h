@@ -18,8 +18,8 @@ bool connectTo(QTcpSocket &socket, const QString &host, quint16 port, QAbstractS
 // Writes one frame and reads one frame back. A reply frame with a negative length or one
 // above the limit is refused before its body is read. No byte for readTimeoutMs, or more
 // than totalTimeoutMs in all, ends the exchange.
-bool exchange(QTcpSocket &socket, const QByteArray &payload, QByteArray *reply, int readTimeoutMs,
-              int totalTimeoutMs, QString *error);
+bool exchange(QTcpSocket &socket, const QByteArray &payload, QByteArray *reply, int readTimeoutMs, int totalTimeoutMs,
+              QString *error);
 
 // Reads one frame from a socket that is already connected.
 bool readFrame(QAbstractSocket &socket, QByteArray *payload, int readTimeoutMs, int totalTimeoutMs, QString *error);

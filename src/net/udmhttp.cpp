@@ -9,13 +9,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QSettings>
-#include <QFile>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUdpSocket>
@@ -32,16 +32,10 @@ constexpr int kTcpTotalMs = 30000;
 constexpr int kTlsTimeoutMs = 2000;
 constexpr int kPlainTimeoutMs = 3000;
 
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 // The cache breaker of direct posts: local time "mmddhhnnss".
-QString timeStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmss"));
-}
+QString timeStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmss")); }
 
 struct HttpTarget {
     QString url;
@@ -61,8 +55,8 @@ HttpTarget serverTarget(const tComm &c, const QString &path, bool https)
     else if (!https && c.ipv != 4 && !v4Literal)
         t.ipv6Only = true; // a bracketed name: reach it over IPv6
     const int port = HttpPortOverride();
-    t.url = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + shown +
-            (port > 0 ? QStringLiteral(":%1").arg(port) : QString()) + path;
+    t.url = (https ? QStringLiteral("https://") : QStringLiteral("http://")) + shown
+            + (port > 0 ? QStringLiteral(":%1").arg(port) : QString()) + path;
     return t;
 }
 
@@ -145,30 +139,15 @@ QHostAddress resolve(const QString &host, int ipv, QString *error)
 
 // ---- addresses and options ---------------------------------------------------------------
 
-QString bracketed(const QString &s)
-{
-    return QLatin1Char('[') + s + QLatin1Char(']');
-}
+QString bracketed(const QString &s) { return QLatin1Char('[') + s + QLatin1Char(']'); }
 
-QString ServerHttpUrl(const tComm &c, const QString &path, bool https)
-{
-    return serverTarget(c, path, https).url;
-}
+QString ServerHttpUrl(const tComm &c, const QString &path, bool https) { return serverTarget(c, path, https).url; }
 
-QString RelayUrl(const tComm &c)
-{
-    return ServerHttpUrl(c, QString::fromLatin1(kRelayPath), c.only_https == 1);
-}
+QString RelayUrl(const tComm &c) { return ServerHttpUrl(c, QString::fromLatin1(kRelayPath), c.only_https == 1); }
 
-int HttpPortOverride()
-{
-    return g_httpPort.load(std::memory_order_acquire);
-}
+int HttpPortOverride() { return g_httpPort.load(std::memory_order_acquire); }
 
-void SetHttpPortOverride(int port)
-{
-    g_httpPort.store(port, std::memory_order_release);
-}
+void SetHttpPortOverride(int port) { g_httpPort.store(port, std::memory_order_release); }
 
 namespace {
 int g_startupTcpPort = 0;
@@ -183,10 +162,7 @@ void ApplyDevelopmentPorts()
         comm.porttcp6 = g_startupTcp6Port;
 }
 
-QString DevelopmentServer()
-{
-    return g_developmentServer;
-}
+QString DevelopmentServer() { return g_developmentServer; }
 
 bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error)
 {
@@ -324,7 +300,8 @@ void Tdmhttp::publishComm(const tComm &c)
 
 void Tdmhttp::wakeUi()
 {
-    QMetaObject::invokeMethod(this, [this] { emit markerRaised(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit markerRaised(); }, Qt::QueuedConnection);
 }
 
 void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
@@ -340,8 +317,8 @@ void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
         QMutexLocker lock(&m_mutex);
         m_tasks.insert(t);
     }
-    connect(t, &QThread::finished, this, [this, t, done = std::move(done)] { finishTask(t, done); },
-            Qt::QueuedConnection);
+    connect(
+        t, &QThread::finished, this, [this, t, done = std::move(done)] { finishTask(t, done); }, Qt::QueuedConnection);
     t->start();
 }
 
@@ -368,8 +345,8 @@ Tdmhttp::UdpChannel Tdmhttp::setupChannel(int which, quint16 port4, quint16 port
     ch.ipv = comm.ipv;
     ch.port = comm.ipv == 4 ? port4 : comm.ipv == 6 ? port6 : 0;
     ch.timeoutMs = timeoutMs;
-    Log(QString::fromLatin1(label) + QString::number(comm.ipv) + QStringLiteral(", host=") + ch.host +
-        QStringLiteral(", port=") + QString::number(ch.port));
+    Log(QString::fromLatin1(label) + QString::number(comm.ipv) + QStringLiteral(", host=") + ch.host
+        + QStringLiteral(", port=") + QString::number(ch.port));
     publishComm(comm);
     // Each exchange opens its own socket from this description, so a running exchange never
     // sees its socket replaced.
@@ -538,10 +515,7 @@ QString Tdmhttp::relay1(const tComm &c, const QString &joined)
     return reply;
 }
 
-QString Tdmhttp::doHttpUDP(const QString &parms)
-{
-    return relay1(commForThisThread(), parms);
-}
+QString Tdmhttp::doHttpUDP(const QString &parms) { return relay1(commForThisThread(), parms); }
 
 // ---- channel 2 ---------------------------------------------------------------------------
 
@@ -549,9 +523,9 @@ QString Tdmhttp::relay2(const tComm &c, const QString &scrambled)
 {
     if (!claim(httpbusy))
         return QString();
-    const QStringList lines{QStringLiteral("z=doudp2"),
-                            QStringLiteral("json=") + QString::fromLatin1(scrambled.toUtf8().toBase64()),
-                            QStringLiteral("client=app"), QStringLiteral("nc=") + QString::number(nocache.fetch_add(1))};
+    const QStringList lines{
+        QStringLiteral("z=doudp2"), QStringLiteral("json=") + QString::fromLatin1(scrambled.toUtf8().toBase64()),
+        QStringLiteral("client=app"), QStringLiteral("nc=") + QString::number(nocache.fetch_add(1))};
     const httppost::Result r = postLines(c, lines, relayOptions(c));
     if (!r.ok)
         Log(QStringLiteral("DoHttpUDP2Error:") + r.error + QLatin1Char('\n'));
@@ -559,10 +533,7 @@ QString Tdmhttp::relay2(const tComm &c, const QString &scrambled)
     return wire::percentDecode(r.body);
 }
 
-QString Tdmhttp::doHttpUDP2(const QString &parms)
-{
-    return relay2(commForThisThread(), parms);
-}
+QString Tdmhttp::doHttpUDP2(const QString &parms) { return relay2(commForThisThread(), parms); }
 
 QString Tdmhttp::doUDP2(const QString &s)
 {
@@ -665,8 +636,8 @@ void Tdmhttp::doHttpTask(const QStringList &s, int whoasked)
                     if (!r.body.isEmpty())
                         break;
                 } else {
-                    lasterror = (c.only_https == 1 ? QStringLiteral("ErrorrrrB: ") : QStringLiteral("ErrorrrrA: ")) +
-                                r.error;
+                    lasterror =
+                        (c.only_https == 1 ? QStringLiteral("ErrorrrrB: ") : QStringLiteral("ErrorrrrA: ")) + r.error;
                 }
                 // A command the server may already have carried out is not sent twice.
                 if (r.bodySent)
@@ -695,8 +666,8 @@ QString Tdmhttp::GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj)
             Log(QString::number(attempt) + QStringLiteral("poog ip6 port=") + QString::number(c.porttcp6));
         QString error;
         if (!tcpexchange::connectTo(socket, host, ip4 ? c.porttcp : c.porttcp6,
-                                    ip4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol,
-                                    kTcpTimeoutMs, &error)) {
+                                    ip4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol, kTcpTimeoutMs,
+                                    &error)) {
             Log(QStringLiteral("Fout in connect: ") + error + QLatin1Char('\n') + host);
             continue;
         }
@@ -739,7 +710,11 @@ QString Tdmhttp::GetdataTCPTask(Tdbkind dbkind, const QString &parms)
             for (int attempt = 1; attempt <= 2; ++attempt) {
                 const bool ip4 = attempt == 1;
                 const quint16 port = ip4 ? c.porttcp : c.porttcp6;
-                Log(QStringLiteral("Try %1, host: %2, ip%3 port=%4").arg(attempt).arg(c.httphost).arg(ip4 ? 4 : 6).arg(port));
+                Log(QStringLiteral("Try %1, host: %2, ip%3 port=%4")
+                        .arg(attempt)
+                        .arg(c.httphost)
+                        .arg(ip4 ? 4 : 6)
+                        .arg(port));
                 QTcpSocket socket;
                 QString error;
                 if (!tcpexchange::connectTo(socket, c.httphost, port,

@@ -24,7 +24,7 @@ namespace {
 constexpr int kConnectTimeoutMs = 4000;
 constexpr int kSilenceTimeoutMs = 5000; // no byte for this long ends an attempt
 constexpr int kAttemptTimeoutMs = 30000;
-constexpr int kWaitSliceMs = 100;       // how often a waiting fetch looks at the stop flag
+constexpr int kWaitSliceMs = 100;        // how often a waiting fetch looks at the stop flag
 constexpr int kLargestDecodeSide = 2048; // a control without a size gets at most this
 constexpr int kDecodedCacheKiB = 48 * 1024;
 
@@ -85,10 +85,7 @@ struct FetchJob {
     std::shared_ptr<std::atomic<bool>> stop;
 };
 
-bool stopping(const FetchJob &job)
-{
-    return job.stop->load(std::memory_order_acquire);
-}
+bool stopping(const FetchJob &job) { return job.stop->load(std::memory_order_acquire); }
 
 // Reads until the server closes the connection, into `out`, at most kMaxPictureBytes.
 Attempt receiveInto(QTcpSocket &socket, QFile &out, const FetchJob &job, QString *error)
@@ -208,19 +205,17 @@ bool fetchPicture(const FetchJob &job)
 
 bool IsPlainFileName(const QString &name)
 {
-    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9._-]{0,98}")));
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9._-]{0,98}")));
     return plain.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
 }
 
 QString PictureFolder(int welke)
 {
     switch (welke) {
-    case kPictureLogo:
-        return QStringLiteral("logos");
-    case kPictureBanner:
-        return QStringLiteral("banners");
-    default:
-        return QStringLiteral("photos");
+    case kPictureLogo: return QStringLiteral("logos");
+    case kPictureBanner: return QStringLiteral("banners");
+    default: return QStringLiteral("photos");
     }
 }
 
@@ -342,8 +337,8 @@ bool Tdmpictures::loadremoteTCPTask(int welke, const QString &filename, TImage *
     FetchJob job{comm, datadir, filename, welke, m_stop};
     m_fetchPool.start([this, job] {
         const bool stored = fetchPicture(job);
-        QMetaObject::invokeMethod(this, [this, name = job.filename, stored] { fetchDone(name, stored); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name = job.filename, stored] { fetchDone(name, stored); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -397,8 +392,8 @@ void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &
             reader.setScaledSize(scaled);
         if (!reader.read(&d.image))
             d.error = reader.errorString();
-        QMetaObject::invokeMethod(this, [=, this] { deliver(welke, filename, key, guarded, d); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [=, this] { deliver(welke, filename, key, guarded, d); }, Qt::QueuedConnection);
     });
 }
 

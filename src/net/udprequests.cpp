@@ -20,10 +20,7 @@ QString dbId() { return num(profile.db_id); }
 
 QString dotDate(TDateTime daycount) { return FromTDateTime(daycount).date().toString(QStringLiteral("yyyy.MM.dd")); }
 
-QString utcOffsetHours()
-{
-    return num(RoundHalfEven(QDateTime::currentDateTime().offsetFromUtc() / 3600.0));
-}
+QString utcOffsetHours() { return num(RoundHalfEven(QDateTime::currentDateTime().offsetFromUtc() / 3600.0)); }
 
 void addLogin(wire::OrderedJson &o)
 {
@@ -197,10 +194,7 @@ bool addPairs(int nr, wire::OrderedJson &o, QString &logText)
         break;
     case 28:
         logText = "Set Hide Data";
-        o.add("i", anitemId())
-            .add("u", dbId())
-            .add("a", num(viewsandlikes.agenda))
-            .add("t", num(viewsandlikes.tips));
+        o.add("i", anitemId()).add("u", dbId()).add("a", num(viewsandlikes.agenda)).add("t", num(viewsandlikes.tips));
         break;
     case 30:
         logText = "Update profile";

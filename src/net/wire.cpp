@@ -27,8 +27,8 @@ int intOr(const QVariant &v, int fallback, int min, int max)
 
 bool isUnreserved(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+           || c == '_' || c == '~';
 }
 
 int hexValue(char c)
@@ -87,15 +87,9 @@ void setKeys(const WireKeys &k)
     g_tokenAddend.store(k.tokenAddend, std::memory_order_release);
 }
 
-int uploadToken(int random0to32767, const WireKeys &k)
-{
-    return random0to32767 * k.tokenMultiplier + k.tokenAddend;
-}
+int uploadToken(int random0to32767, const WireKeys &k) { return random0to32767 * k.tokenMultiplier + k.tokenAddend; }
 
-int randomUploadToken(const WireKeys &k)
-{
-    return uploadToken(int(QRandomGenerator::global()->bounded(32768)), k);
-}
+int randomUploadToken(const WireKeys &k) { return uploadToken(int(QRandomGenerator::global()->bounded(32768)), k); }
 
 // ---- padding ---------------------------------------------------------------------------
 
@@ -107,15 +101,9 @@ QString padFor(int number)
     return pad;
 }
 
-QString randomPad()
-{
-    return padFor(int(QRandomGenerator::global()->bounded(1000)));
-}
+QString randomPad() { return padFor(int(QRandomGenerator::global()->bounded(1000))); }
 
-QString padded(const QString &text)
-{
-    return randomPad() + text + randomPad();
-}
+QString padded(const QString &text) { return randomPad() + text + randomPad(); }
 
 // ---- character scrambler ---------------------------------------------------------------
 
@@ -131,15 +119,9 @@ QString xorChars(const QString &text, int key)
     return out;
 }
 
-QString scrambleChars(const QString &text, int key)
-{
-    return xorChars(padded(text), key);
-}
+QString scrambleChars(const QString &text, int key) { return xorChars(padded(text), key); }
 
-QString unscrambleChars(const QString &text, int key)
-{
-    return dropPads(xorChars(text, key));
-}
+QString unscrambleChars(const QString &text, int key) { return dropPads(xorChars(text, key)); }
 
 // ---- byte scrambler --------------------------------------------------------------------
 
@@ -159,10 +141,7 @@ QByteArray xorBytes(const QByteArray &bytes, int modulus)
     return out;
 }
 
-QByteArray scrambleBytes(const QString &text, int modulus)
-{
-    return xorBytes(padded(text).toUtf8(), modulus);
-}
+QByteArray scrambleBytes(const QString &text, int modulus) { return xorBytes(padded(text).toUtf8(), modulus); }
 
 QString unscrambleBytes(const QByteArray &bytes, int modulus)
 {
@@ -179,10 +158,7 @@ QByteArray frame(const QByteArray &payload)
     return out;
 }
 
-qint32 frameLength(const char header[4])
-{
-    return qFromBigEndian<qint32>(header);
-}
+qint32 frameLength(const char header[4]) { return qFromBigEndian<qint32>(header); }
 
 void FrameReader::append(QByteArrayView bytes)
 {
@@ -402,10 +378,7 @@ QString lineValue(const QStringList &lines, const QString &name)
 
 // ---- reply wrapping --------------------------------------------------------------------
 
-QByteArray wrapRequest(const QString &json, const WireKeys &k)
-{
-    return scrambleChars(json, k.charKey).toLatin1();
-}
+QByteArray wrapRequest(const QString &json, const WireKeys &k) { return scrambleChars(json, k.charKey).toLatin1(); }
 
 QString unwrapRequest(QByteArrayView datagram, const WireKeys &k)
 {
@@ -423,10 +396,7 @@ QString unwrapReply(QByteArrayView datagram, const WireKeys &k)
     return percentDecode(encoded.toLatin1());
 }
 
-QByteArray relayRequestValue(const QByteArray &scrambledRequest)
-{
-    return scrambledRequest.toBase64();
-}
+QByteArray relayRequestValue(const QByteArray &scrambledRequest) { return scrambledRequest.toBase64(); }
 
 QByteArray scrambledFromRelayValue(const QString &base64Value)
 {

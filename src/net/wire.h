@@ -21,9 +21,9 @@ namespace wire {
 // Built-in keys shared with the server. They only obfuscate and give no security; they live
 // in the settings (section "wire") so that a deployment can change them on both sides.
 struct WireKeys {
-    int charKey = 0x13;          // one-byte key of the character scrambler
-    int byteModulus = 251;       // modulus of the byte scrambler, below 256
-    int tokenMultiplier = 7919;  // upload token = random(0..32767) * multiplier + addend
+    int charKey = 0x13;         // one-byte key of the character scrambler
+    int byteModulus = 251;      // modulus of the byte scrambler, below 256
+    int tokenMultiplier = 7919; // upload token = random(0..32767) * multiplier + addend
     int tokenAddend = 104729;
 
     // Reads "charkey", "bytemodulus", "tokenmultiplier", "tokenaddend"; a missing or

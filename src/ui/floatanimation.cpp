@@ -14,15 +14,9 @@ void TFloatAnimation::setDuration(double seconds) { m_anim.setDuration(int(std::
 void TFloatAnimation::setInterpolation(Interpolation i)
 {
     switch (i) {
-    case Interpolation::Linear:
-        m_anim.setEasingCurve(QEasingCurve::Linear);
-        break;
-    case Interpolation::Out:
-        m_anim.setEasingCurve(QEasingCurve::OutCubic);
-        break;
-    case Interpolation::InOut:
-        m_anim.setEasingCurve(QEasingCurve::InOutCubic);
-        break;
+    case Interpolation::Linear: m_anim.setEasingCurve(QEasingCurve::Linear); break;
+    case Interpolation::Out: m_anim.setEasingCurve(QEasingCurve::OutCubic); break;
+    case Interpolation::InOut: m_anim.setEasingCurve(QEasingCurve::InOutCubic); break;
     }
 }
 

@@ -17,8 +17,8 @@ class QNetworkAccessManager;
 struct TGeoItem {
     double lat = 0;
     double lon = 0;
-    QString address;    // the place as one line ("display_name")
-    QString city;       // city, town or village
+    QString address; // the place as one line ("display_name")
+    QString city;    // city, town or village
     QString postalCode;
 };
 
@@ -63,4 +63,3 @@ private:
     QString m_language;
     QList<TGeoItem> m_last;
 };
-

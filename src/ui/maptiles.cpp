@@ -43,10 +43,7 @@ TTileSource::TTileSource(QObject *parent) : QObject(parent), m_net(new QNetworkA
     m_memory.setMaxCost(kMemoryTiles);
 }
 
-quint64 TTileSource::keyOf(int z, int x, int y)
-{
-    return (quint64(z) << 48) | (quint64(x) << 24) | quint64(y);
-}
+quint64 TTileSource::keyOf(int z, int x, int y) { return (quint64(z) << 48) | (quint64(x) << 24) | quint64(y); }
 
 QString TTileSource::TileUrl(const QString &urlTemplate, int z, int x, int y)
 {
@@ -115,10 +112,7 @@ bool TTileSource::pausedAfterFailures() const
     return m_pauseUntil.isValid() && QDateTime::currentDateTimeUtc() < m_pauseUntil;
 }
 
-void TTileSource::beginFrame()
-{
-    m_wanted.clear();
-}
+void TTileSource::beginFrame() { m_wanted.clear(); }
 
 QImage TTileSource::cachedTile(int z, int x, int y) const
 {
@@ -142,7 +136,8 @@ QImage TTileSource::tile(int z, int x, int y)
             if (!image.isNull()) {
                 m_memory.insert(key, new QImage(image));
                 const QFileInfo info(file);
-                if (info.lastModified().secsTo(QDateTime::currentDateTime()) > kStaleAfterSecs && !m_running.contains(key)) {
+                if (info.lastModified().secsTo(QDateTime::currentDateTime()) > kStaleAfterSecs
+                    && !m_running.contains(key)) {
                     m_staleOnDisk.insert(key);
                     if (!m_queue.contains(key))
                         m_queue.append(key);

@@ -74,11 +74,11 @@ private:
     qint64 m_maxDisk = kDefaultDiskBytes;
     qint64 m_diskBytes = -1; // -1 until counted
     QCache<quint64, QImage> m_memory;
-    QList<quint64> m_queue;             // wanted, not yet asked, newest frame's order
-    QSet<quint64> m_wanted;             // asked for in the current frame
+    QList<quint64> m_queue; // wanted, not yet asked, newest frame's order
+    QSet<quint64> m_wanted; // asked for in the current frame
     QHash<quint64, QNetworkReply *> m_running;
     QHash<quint64, QDateTime> m_failedAt;
-    QSet<quint64> m_staleOnDisk;        // shown from disk, refreshed when the server answers
+    QSet<quint64> m_staleOnDisk; // shown from disk, refreshed when the server answers
     int m_failuresInRow = 0;
     QDateTime m_pauseUntil;
     int m_started = 0;

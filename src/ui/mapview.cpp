@@ -99,9 +99,8 @@ TMapView::TMapView(QWidget *parent) : QWidget(parent), m_tiles(new TTileSource(t
     m_fling->setStartValue(1.0);
     m_fling->setEndValue(0.0);
     m_fling->setEasingCurve(QEasingCurve::OutQuad);
-    connect(m_fling, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        moveCenterByPixels(-m_velocity * 16.0 * v.toDouble());
-    });
+    connect(m_fling, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { moveCenterByPixels(-m_velocity * 16.0 * v.toDouble()); });
     connect(m_fling, &QVariantAnimation::finished, this, &TMapView::finishMove);
 
     m_panAnim = new QVariantAnimation(this);
@@ -157,8 +156,8 @@ void TMapView::getZoomLevel() { emit zoomLevel(m_zoom); }
 
 bool TMapView::animating() const
 {
-    return m_zoomAnim->state() == QAbstractAnimation::Running || m_panAnim->state() == QAbstractAnimation::Running ||
-           m_fling->state() == QAbstractAnimation::Running;
+    return m_zoomAnim->state() == QAbstractAnimation::Running || m_panAnim->state() == QAbstractAnimation::Running
+           || m_fling->state() == QAbstractAnimation::Running;
 }
 
 void TMapView::stopAnimations()
@@ -476,10 +475,7 @@ void TMapView::paintAttribution(QPainter &p)
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-void TMapView::resizeEvent(QResizeEvent *)
-{
-    layoutButtons();
-}
+void TMapView::resizeEvent(QResizeEvent *) { layoutButtons(); }
 
 void TMapView::layoutButtons()
 {
@@ -543,10 +539,7 @@ void TMapView::startFling(QPointF velocity)
     m_fling->start();
 }
 
-void TMapView::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    zoomBy(e->button() == Qt::RightButton ? -1 : 1, e->position());
-}
+void TMapView::mouseDoubleClickEvent(QMouseEvent *e) { zoomBy(e->button() == Qt::RightButton ? -1 : 1, e->position()); }
 
 void TMapView::wheelEvent(QWheelEvent *e)
 {
@@ -564,30 +557,16 @@ void TMapView::keyPressEvent(QKeyEvent *e)
     const double stepX = width() / 3.0;
     const double stepY = height() / 3.0;
     switch (e->key()) {
-    case Qt::Key_Left:
-        panBy(QPointF(-stepX, 0));
-        break;
-    case Qt::Key_Right:
-        panBy(QPointF(stepX, 0));
-        break;
-    case Qt::Key_Up:
-        panBy(QPointF(0, -stepY));
-        break;
-    case Qt::Key_Down:
-        panBy(QPointF(0, stepY));
-        break;
+    case Qt::Key_Left: panBy(QPointF(-stepX, 0)); break;
+    case Qt::Key_Right: panBy(QPointF(stepX, 0)); break;
+    case Qt::Key_Up: panBy(QPointF(0, -stepY)); break;
+    case Qt::Key_Down: panBy(QPointF(0, stepY)); break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-    case Qt::Key_PageUp:
-        zoomBy(1);
-        break;
+    case Qt::Key_PageUp: zoomBy(1); break;
     case Qt::Key_Minus:
-    case Qt::Key_PageDown:
-        zoomBy(-1);
-        break;
-    default:
-        QWidget::keyPressEvent(e);
-        return;
+    case Qt::Key_PageDown: zoomBy(-1); break;
+    default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
 }
@@ -598,11 +577,8 @@ bool TMapView::event(QEvent *e)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        touch(static_cast<QTouchEvent *>(e));
-        return true;
-    default:
-        return QWidget::event(e);
+    case QEvent::TouchCancel: touch(static_cast<QTouchEvent *>(e)); return true;
+    default: return QWidget::event(e);
     }
 }
 

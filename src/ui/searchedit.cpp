@@ -83,7 +83,4 @@ void TSearchEdit::focusInEvent(QFocusEvent *e)
     emit focusEntered();
 }
 
-void TSearchEdit::updateClearButton()
-{
-    m_clear->setVisible(!text().isEmpty());
-}
+void TSearchEdit::updateClearButton() { m_clear->setVisible(!text().isEmpty()); }

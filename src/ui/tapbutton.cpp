@@ -71,8 +71,8 @@ void TTapButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(m_strokeWidth / 2, m_strokeWidth / 2, -m_strokeWidth / 2,
-                                             -m_strokeWidth / 2);
+    const QRectF r =
+        QRectF(rect()).adjusted(m_strokeWidth / 2, m_strokeWidth / 2, -m_strokeWidth / 2, -m_strokeWidth / 2);
     QColor fill = m_fill;
     if (isDown())
         fill = fill.alpha() == 0 ? QColor(0, 0, 0, 40) : fill.darker(120);

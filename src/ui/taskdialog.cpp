@@ -113,8 +113,8 @@ void TTaskDialog::Layout(double scale)
     const int w = std::min(p->width() - int(32 * m_scale), int(440 * m_scale));
     setFixedWidth(std::max(200, w));
     layout()->activate();
-    const int h = std::min(heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height(),
-                           p->height() - 20);
+    const int h =
+        std::min(heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height(), p->height() - 20);
     setFixedHeight(std::max(h, minimumSizeHint().height()));
     move((p->width() - width()) / 2, std::max(10, (p->height() - height()) / 2));
 }

@@ -54,18 +54,15 @@ public:
         const QRect handle = vertical ? QRect(groove.left(), groove.top() + start, groove.width(), handleLength)
                                       : QRect(groove.left() + start, groove.top(), handleLength, groove.height());
         switch (sub) {
-        case SC_ScrollBarSlider:
-            return handle;
-        case SC_ScrollBarGroove:
-            return groove;
+        case SC_ScrollBarSlider: return handle;
+        case SC_ScrollBarGroove: return groove;
         case SC_ScrollBarSubPage:
             return vertical ? QRect(groove.topLeft(), QPoint(groove.right(), handle.top() - 1))
                             : QRect(groove.topLeft(), QPoint(handle.left() - 1, groove.bottom()));
         case SC_ScrollBarAddPage:
             return vertical ? QRect(QPoint(groove.left(), handle.bottom() + 1), groove.bottomRight())
                             : QRect(QPoint(handle.right() + 1, groove.top()), groove.bottomRight());
-        default:
-            return {}; // no arrow buttons
+        default: return {}; // no arrow buttons
         }
     }
 

@@ -3,10 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget *parent) : QWidget(parent)
-{
-    setHitTest(false);
-}
+TImage::TImage(QWidget *parent) : QWidget(parent) { setHitTest(false); }
 
 void TImage::setWrapMode(WrapMode mode)
 {
@@ -22,15 +19,9 @@ void TImage::setBitmap(const QImage &bitmap, QSize sourceSize)
     emit bitmapChanged();
 }
 
-void TImage::clearBitmap()
-{
-    setBitmap(QImage());
-}
+void TImage::clearBitmap() { setBitmap(QImage()); }
 
-void TImage::setHitTest(bool on)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
-}
+void TImage::setHitTest(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, !on); }
 
 void TImage::paintEvent(QPaintEvent *)
 {

@@ -5,10 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TRectangle::TRectangle(QWidget *parent) : QWidget(parent)
-{
-    setHitTest(false);
-}
+TRectangle::TRectangle(QWidget *parent) : QWidget(parent) { setHitTest(false); }
 
 void TRectangle::setFill(const QColor &c)
 {
@@ -29,10 +26,7 @@ void TRectangle::setCornerRadius(double r)
     update();
 }
 
-void TRectangle::setHitTest(bool on)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
-}
+void TRectangle::setHitTest(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents, !on); }
 
 void TRectangle::paintEvent(QPaintEvent *)
 {

@@ -12,7 +12,7 @@ namespace ui {
 
 // Colours of the main window and its feedback surfaces (ARGB as the screens use them).
 inline const QColor kTopBarGold{0xE8, 0xB9, 0x3A};
-inline const QColor kToastFill{0xE0, 0xFF, 0xFF};    // light cyan
+inline const QColor kToastFill{0xE0, 0xFF, 0xFF}; // light cyan
 inline const QColor kToastBlue{0x00, 0x00, 0xFF};
 inline const QColor kHelpBeige{0xF5, 0xF5, 0xDC};
 inline const QColor kErrorOrangeRed{0xFF, 0x45, 0x00};

@@ -3,8 +3,8 @@
 #include "app/UMain.h"
 #include "app/shellstate.h"
 #include "listing/udmitems.h"
-#include "ui/trectangle.h"
 #include "ui/thinscrollbar.h"
+#include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
 #include <QCoreApplication>
@@ -15,8 +15,8 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
-#include <QVBoxLayout>
 #include <QSvgRenderer>
+#include <QVBoxLayout>
 #include <cmath>
 
 static void initDiscoveryIcons() { Q_INIT_RESOURCE(discoveryicons); }
@@ -70,8 +70,7 @@ void SizeHeaderBar(QWidget *bar, QLabel *label)
     ui::SetScaledFont(label, 16, Scale(), true);
 }
 
-QVBoxLayout *PageColumn(QWidget *frame, const QString &barName, const QString &labelName, QWidget **bar,
-                        QLabel **label)
+QVBoxLayout *PageColumn(QWidget *frame, const QString &barName, const QString &labelName, QWidget **bar, QLabel **label)
 {
     // The background through the palette, not a style sheet: a sheet here would style every
     // block of a long list.
@@ -115,10 +114,7 @@ QString ThinScrollBars()
                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
 }
 
-int LandscapeInset(const QWidget *frame)
-{
-    return frame->width() > frame->height() ? frame->width() / 6 : 0;
-}
+int LandscapeInset(const QWidget *frame) { return frame->width() > frame->height() ? frame->width() / 6 : 0; }
 
 QWidget *InsetHolder(QWidget *parent, QWidget *inner)
 {
@@ -200,8 +196,7 @@ QPixmap Icon(const QString &name, QSize size, double dpr)
     return ui::SvgPixmap(QStringLiteral(":/discovery/icons/") + name + QStringLiteral(".svg"), size, dpr);
 }
 
-TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId,
-                        const QString &badgeTitle)
+TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId, const QString &badgeTitle)
 {
     auto *row = new TRectangle(parent);
     row->setObjectName(QStringLiteral("CategoryRow%1").arg(id));

@@ -56,8 +56,7 @@ QPixmap Icon(const QString &name, QSize size, double dpr);
 
 // A tappable row of a category list: white card, blue border, round badge at the left, the
 // title and the arrow at the right. Its tag is `id` and its tag text the title.
-TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId,
-                        const QString &badgeTitle);
+TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId, const QString &badgeTitle);
 // A column that holds rows in a scroll area, as wide as the area's viewport.
 QWidget *RowColumn(QScrollArea *area, QVBoxLayout **layout);
 // A list of rows filling the rest of `page`: the kinetic scroll area "VertScrollBox1" with a

@@ -7,8 +7,8 @@
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
-#include "net/numberformat.h"
 #include "net/jsonmembers.h"
+#include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
@@ -35,8 +35,8 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QScroller>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -47,10 +47,7 @@ ORMSVALE_REGISTER_FRAME("A", TframeA)
 
 QList<tItem> randomitems;
 
-static void initHomeIconResources()
-{
-    Q_INIT_RESOURCE(homeicons);
-}
+static void initHomeIconResources() { Q_INIT_RESOURCE(homeicons); }
 
 namespace {
 
@@ -70,11 +67,7 @@ std::function<void()> &searchMapDownload()
     return download;
 }
 
-int r(double v)
-{
-    return int(std::lround(v));
-}
-
+int r(double v) { return int(std::lround(v)); }
 
 tItem readRandomAd(const QJsonObject &o)
 {
@@ -231,7 +224,8 @@ QImage neutralMapPicture(QSize size)
     const double pin = w * 0.09;
     QPainterPath marker;
     marker.moveTo(c);
-    marker.cubicTo(c + QPointF(-pin * 0.2, -pin * 0.5), c + QPointF(-pin * 0.55, -pin * 0.75), c + QPointF(-pin * 0.55, -pin * 1.1));
+    marker.cubicTo(c + QPointF(-pin * 0.2, -pin * 0.5), c + QPointF(-pin * 0.55, -pin * 0.75),
+                   c + QPointF(-pin * 0.55, -pin * 1.1));
     marker.arcTo(QRectF(c.x() - pin * 0.55, c.y() - pin * 1.65, pin * 1.1, pin * 1.1), 180, -180);
     marker.cubicTo(c + QPointF(pin * 0.55, -pin * 0.75), c + QPointF(pin * 0.2, -pin * 0.5), c);
     p.setPen(QPen(QColor(0x8A, 0x1C, 0x1C), std::max(1.0, w / 160)));
@@ -347,10 +341,7 @@ QList<tItem> ParseRandomAds(const QString &reply)
     return ads;
 }
 
-void SetSearchMapDownload(std::function<void()> download)
-{
-    searchMapDownload() = std::move(download);
-}
+void SetSearchMapDownload(std::function<void()> download) { searchMapDownload() = std::move(download); }
 
 } // namespace homescreen
 
@@ -392,10 +383,7 @@ TframeA::~TframeA()
     }
 }
 
-TframeA *TframeA::instance()
-{
-    return g_home.data();
-}
+TframeA *TframeA::instance() { return g_home.data(); }
 
 void TframeA::buildSearch()
 {
@@ -447,9 +435,9 @@ void TframeA::buildSearch()
     ListBox1 = new TSuggestionList(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #ffffff; border: 1px solid #c9d0de; border-radius: 6px; }"
-        " QListWidget::item:selected, QListWidget::item:hover { background: #e4ebff; }"));
+    ListBox1->setStyleSheet(
+        QStringLiteral("QListWidget { background: #ffffff; border: 1px solid #c9d0de; border-radius: 6px; }"
+                       " QListWidget::item:selected, QListWidget::item:hover { background: #e4ebff; }"));
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setItemDelegate(new TIndentDelegate(ListBox1));
     ListBox1->setUniformItemSizes(true);
@@ -670,18 +658,12 @@ void TframeA::go(const QString &code, const QString &returnpage)
         Form1->ShowPage(code, true, returnpage);
 }
 
-void TframeA::GotoAgenda()
-{
-    go(QStringLiteral("K"), QStringLiteral("A"));
-}
+void TframeA::GotoAgenda() { go(QStringLiteral("K"), QStringLiteral("A")); }
 
 // ---------------------------------------------------------------------------------------------
 // Keyword suggestions
 
-QString TframeA::typedText() const
-{
-    return sEdit->text().trimmed().toUpper();
-}
+QString TframeA::typedText() const { return sEdit->text().trimmed().toUpper(); }
 
 void TframeA::sEditTyping()
 {
@@ -824,15 +806,9 @@ void TframeA::takeFirstSuggestion()
     chooseLine(0);
 }
 
-void TframeA::sEditKeyDown()
-{
-    takeFirstSuggestion();
-}
+void TframeA::sEditKeyDown() { takeFirstSuggestion(); }
 
-void TframeA::sEditClickFind()
-{
-    takeFirstSuggestion();
-}
+void TframeA::sEditClickFind() { takeFirstSuggestion(); }
 
 void TframeA::sEditClickClear()
 {
@@ -950,10 +926,7 @@ void TframeA::ShowRandom()
     }
 }
 
-int TframeA::stripHeight() const
-{
-    return r(25 * scale() + RightRect->height() / 6.0);
-}
+int TframeA::stripHeight() const { return r(25 * scale() + RightRect->height() / 6.0); }
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -1016,7 +989,8 @@ void TframeA::FrameResized()
     if (landscape) {
         LeftRect->setGeometry(0, 0, leftW, H - barH);
         const int freeTop = y + r(30 * s);
-        LogoMark->setGeometry(margin, freeTop, leftW - 2 * margin, std::max(0, LeftRect->height() - freeTop - r(20 * s)));
+        LogoMark->setGeometry(margin, freeTop, leftW - 2 * margin,
+                              std::max(0, LeftRect->height() - freeTop - r(20 * s)));
         LogoMark->setVisible(LogoMark->height() > r(80 * s));
         RightRect->setGeometry(leftW, 0, W - leftW, H - barH);
     } else {
@@ -1041,14 +1015,16 @@ void TframeA::layoutSuggestionList()
     if (landscape) {
         ListBox1->setFlow(QListView::LeftToRight);
         ListBox1->setWrapping(true);
-        const int room = ListBox1->width() - 2 * ListBox1->frameWidth() - ListBox1->verticalScrollBar()->sizeHint().width() - 4;
+        const int room =
+            ListBox1->width() - 2 * ListBox1->frameWidth() - ListBox1->verticalScrollBar()->sizeHint().width() - 4;
         ListBox1->setGridSize(QSize(std::max(30, room / 3), lineH));
     } else {
         ListBox1->setFlow(QListView::TopToBottom);
         ListBox1->setWrapping(false);
         ListBox1->setGridSize(QSize());
     }
-    const int lineW = landscape ? ListBox1->gridSize().width() : std::max(1, ListBox1->width() - 2 * ListBox1->frameWidth());
+    const int lineW =
+        landscape ? ListBox1->gridSize().width() : std::max(1, ListBox1->width() - 2 * ListBox1->frameWidth());
     const QFont font = suggestionFont(!wordlist.isEmpty());
     for (int i = 0; i < ListBox1->count(); ++i) {
         ListBox1->item(i)->setSizeHint(QSize(lineW, lineH));
@@ -1081,15 +1057,16 @@ void TframeA::SetMapSizeAndPos()
         stripTop = stripMargin;
         RectRandom->setGeometry(r(10 * s), areaH - stripH - stripMargin, areaW - r(20 * s), stripH);
     }
-    const int side = std::max(
-        1, landscape ? std::min(areaW - 10, areaH - 20 - stripH - stripTop) : std::min(areaW - 30, areaH - 30 - stripH - stripTop));
+    const int side = std::max(1, landscape ? std::min(areaW - 10, areaH - 20 - stripH - stripTop)
+                                           : std::min(areaW - 30, areaH - 30 - stripH - stripTop));
     // The picture is centred in the room above the strip.
     const int room = areaH - (strip ? stripH + stripTop + stripMargin : 0);
     const QRect picture((areaW - side) / 2, std::max(0, (room - side) / 2), side, side);
     const bool resized = Image8->geometry().size() != picture.size();
     Image8->setGeometry(picture);
     Image8Overlay->setGeometry(Image8->rect());
-    Label10->setGeometry(0, std::max(0, picture.y() - Label10->sizeHint().height()), areaW, Label10->sizeHint().height());
+    Label10->setGeometry(0, std::max(0, picture.y() - Label10->sizeHint().height()), areaW,
+                         Label10->sizeHint().height());
     Label5->setGeometry(0, picture.bottom(), areaW, Label5->sizeHint().height());
     if (resized || Image8->isEmpty())
         ShowSearchMap();
@@ -1104,7 +1081,8 @@ void TframeA::layoutBarButton(TTapButton *button, int x, int width, int height)
     const int iconRight = (width + icon) / 2;
     for (QWidget *child : button->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == att1 || child == att3)
-            child->setGeometry(std::min(width - dot, iconRight - dot / 2), std::max(0, (height - icon) / 2 - dot / 4), dot, dot);
+            child->setGeometry(std::min(width - dot, iconRight - dot / 2), std::max(0, (height - icon) / 2 - dot / 4),
+                               dot, dot);
         else
             child->setGeometry(0, height - child->sizeHint().height(), width, child->sizeHint().height());
     }
@@ -1183,7 +1161,4 @@ void TframeA::GeneratePromo()
     numberedRequests().udpset(7);
 }
 
-void TframeA::Timer1Timer()
-{
-    GeneratePromo();
-}
+void TframeA::Timer1Timer() { GeneratePromo(); }

@@ -151,7 +151,7 @@ private:
     QString typedText() const;
     double scale() const;
 
-    QString m_askedFor;     // the text of the last suggestion request sent
+    QString m_askedFor;        // the text of the last suggestion request sent
     bool m_askWaiting = false; // a request waits until the lookup channel is free
     QPointer<Tdmhttp> m_watched;
     bool m_mapFromFile = false;

@@ -23,8 +23,8 @@ using namespace discovery;
 TframeB::TframeB(QWidget *owner) : TPageFrame(owner)
 {
     setObjectName(QStringLiteral("TframeB"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect,
-                                   &HeaderLabel);
+    QVBoxLayout *page =
+        PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect, &HeaderLabel);
     m_list = AddRowList(this, page);
     VertScrollBox1 = m_list.area;
 

@@ -23,8 +23,8 @@ using namespace discovery;
 TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
 {
     setObjectName(QStringLiteral("TframeB1"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect,
-                                   &HeaderLabel);
+    QVBoxLayout *page =
+        PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect, &HeaderLabel);
     m_list = AddRowList(this, page);
     VertScrollBox1 = m_list.area;
 

@@ -48,7 +48,6 @@ bool onResultsPage() { return currentpage == QLatin1String("B1B"); }
 
 double radians(double degrees) { return degrees * M_PI / 180.0; }
 
-
 // The elements of a list reply: a JSON array of objects (or of texts holding one object each),
 // or an object whose members "1" to "n" hold them.
 QList<QJsonObject> replyObjects(const QString &answer)

@@ -44,22 +44,22 @@ const QColor kMutedInk(0x5B, 0x66, 0x75);
 // Objects of the page that stay for its whole life; everything else in the content is blocks.
 const char *const kPersistent = "persistentPart";
 
-TFrameB1B1::ItemFetcher &itemFetcher() {
+TFrameB1B1::ItemFetcher &itemFetcher()
+{
     static TFrameB1B1::ItemFetcher fetcher;
     return fetcher;
 }
 
-int r(double v) {
-    return int(std::lround(v));
-}
+int r(double v) { return int(std::lround(v)); }
 
-
-bool holdsNothing(const QString &reply) {
+bool holdsNothing(const QString &reply)
+{
     const QString t = reply.trimmed();
     return t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("[]") || t == QLatin1String("false");
 }
 
-TTapButton *cornerButton(QWidget *parent, const QString &name) {
+TTapButton *cornerButton(QWidget *parent, const QString &name)
+{
     auto *b = new TTapButton(parent);
     b->setObjectName(name);
     b->setProperty(kPersistent, true);
@@ -72,7 +72,8 @@ TTapButton *cornerButton(QWidget *parent, const QString &name) {
 
 } // namespace
 
-bool ParseGetItemReply(const QString &reply, tItem &item) {
+bool ParseGetItemReply(const QString &reply, tItem &item)
+{
     if (holdsNothing(reply))
         return false;
     bool ok = false;
@@ -144,11 +145,10 @@ bool ParseGetItemReply(const QString &reply, tItem &item) {
 
 // ---------------------------------------------------------------------------------------
 
-void TFrameB1B1::SetItemFetcherForTest(ItemFetcher fetcher) {
-    itemFetcher() = std::move(fetcher);
-}
+void TFrameB1B1::SetItemFetcherForTest(ItemFetcher fetcher) { itemFetcher() = std::move(fetcher); }
 
-TFrameB1B1::TFrameB1B1(QWidget *owner) : TPageFrame(owner) {
+TFrameB1B1::TFrameB1B1(QWidget *owner) : TPageFrame(owner)
+{
     setObjectName(QStringLiteral("TFrameB1B1"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -232,16 +232,16 @@ TFrameB1B1::TFrameB1B1(QWidget *owner) : TPageFrame(owner) {
     layoutFrame();
 }
 
-TFrameB1B1::~TFrameB1B1() {
+TFrameB1B1::~TFrameB1B1()
+{
     receivers::Unregister(Receiver::B1B1_ShowViewsAndLikes);
     receivers::UnregisterField(ScreenField::B1B1_anitem_id);
 }
 
-double TFrameB1B1::sc() const {
-    return uiscale > 0 ? uiscale : 1.0;
-}
+double TFrameB1B1::sc() const { return uiscale > 0 ? uiscale : 1.0; }
 
-int TFrameB1B1::contentWidth() const {
+int TFrameB1B1::contentWidth() const
+{
     // The width is known before the blocks exist: the scroll bar, where there is one, is
     // always there, so building never changes it.
     int w = VertScrollBox1->width();
@@ -250,7 +250,8 @@ int TFrameB1B1::contentWidth() const {
     return std::max(1, w);
 }
 
-void TFrameB1B1::initFrame() {
+void TFrameB1B1::initFrame()
+{
     data_available = false;
     receivers::Register(Receiver::B1B1_ShowViewsAndLikes, [this](const QString &) { ShowViewsAndLikes(); });
     // Requests about the ad (views, likes, hiding) name the ad that is shown.
@@ -258,7 +259,8 @@ void TFrameB1B1::initFrame() {
     showState(State::Empty);
 }
 
-void TFrameB1B1::SetLan() {
+void TFrameB1B1::SetLan()
+{
     CornerButton3->setText(lan(139));
     CornerButton1->setText(lan(860));
     RetryButton->setText(lan(1042));
@@ -271,11 +273,10 @@ void TFrameB1B1::SetLan() {
         StateLabel->setText(lan(1041));
 }
 
-void TFrameB1B1::SetReloadFlag() {
-    m_mustload = true;
-}
+void TFrameB1B1::SetReloadFlag() { m_mustload = true; }
 
-void TFrameB1B1::PreShowData() {
+void TFrameB1B1::PreShowData()
+{
     if (!searchfor.mustrefresh_item)
         return;
     HideData();
@@ -286,17 +287,18 @@ void TFrameB1B1::PreShowData() {
     layoutFrame();
 }
 
-void TFrameB1B1::HideData() {
+void TFrameB1B1::HideData()
+{
     clearBlocks();
     CountsBar->hide();
     StatePanel->hide();
     m_countsKnown = false;
 }
 
-bool TFrameB1B1::Get_item_from_db() {
+bool TFrameB1B1::Get_item_from_db()
+{
     const int wanted = searchfor.item_id;
-    const QStringList params{QStringLiteral("z=getitem"),
-                             QStringLiteral("item_id=") + QString::number(wanted),
+    const QStringList params{QStringLiteral("z=getitem"), QStringLiteral("item_id=") + QString::number(wanted),
                              QStringLiteral("lan=") + profile.language};
     QString reply;
     if (itemFetcher())
@@ -310,8 +312,8 @@ bool TFrameB1B1::Get_item_from_db() {
     }
     // A reply about another ad (a late answer to an earlier request) is not this ad.
     if (fetched.id != wanted) {
-        Log(QStringLiteral("getitem: reply for ad ") + QString::number(fetched.id) +
-            QStringLiteral(" while ") + QString::number(wanted) + QStringLiteral(" was asked"));
+        Log(QStringLiteral("getitem: reply for ad ") + QString::number(fetched.id) + QStringLiteral(" while ")
+            + QString::number(wanted) + QStringLiteral(" was asked"));
         return false;
     }
     fetched.returnpage = returnpage;
@@ -321,7 +323,8 @@ bool TFrameB1B1::Get_item_from_db() {
     return true;
 }
 
-void TFrameB1B1::ShowData() {
+void TFrameB1B1::ShowData()
+{
     const bool asked = m_mustload;
     m_mustload = false;
     if (!asked || !searchfor.mustrefresh_item)
@@ -362,7 +365,8 @@ void TFrameB1B1::ShowData() {
     data_available = true;
 }
 
-void TFrameB1B1::RetryButtonClick() {
+void TFrameB1B1::RetryButtonClick()
+{
     searchfor.mustrefresh_item = true;
     m_mustload = true;
     ShowData();
@@ -370,7 +374,8 @@ void TFrameB1B1::RetryButtonClick() {
 
 // ---- building -------------------------------------------------------------------------
 
-void TFrameB1B1::clearBlocks() {
+void TFrameB1B1::clearBlocks()
+{
     m_stack->clear();
     const QObjectList children = ScrollContent->children();
     for (QObject *child : children) {
@@ -381,7 +386,8 @@ void TFrameB1B1::clearBlocks() {
     m_builtWidth = 0;
 }
 
-void TFrameB1B1::showState(State state) {
+void TFrameB1B1::showState(State state)
+{
     m_state = state;
     HideData();
     CornerButton3->hide();
@@ -394,10 +400,10 @@ void TFrameB1B1::showState(State state) {
     const int iconSide = r(72 * s);
     auto *icon = StatePanel->findChild<TImage *>(QStringLiteral("StateIcon"));
     icon->setGeometry((panelW - iconSide) / 2, 0, iconSide, iconSide);
-    icon->setBitmap(blockparts::listingIcon(state == State::Empty ? QStringLiteral("choose")
-                                                                  : QStringLiteral("unavailable"),
-                                            icon->size(), devicePixelRatioF())
-                        .toImage());
+    icon->setBitmap(
+        blockparts::listingIcon(state == State::Empty ? QStringLiteral("choose") : QStringLiteral("unavailable"),
+                                icon->size(), devicePixelRatioF())
+            .toImage());
     StateLabel->setFont(blockparts::blockFont(16, s));
     StateLabel->setText(lan(state == State::Empty ? 1043 : 1041));
     const int textH = StateLabel->heightForWidth(panelW - r(20 * s));
@@ -416,7 +422,8 @@ void TFrameB1B1::showState(State state) {
     ScrollContent->resize(w, std::max(VertScrollBox1->viewport()->height(), top + h));
 }
 
-void TFrameB1B1::build(const tItem &item) {
+void TFrameB1B1::build(const tItem &item)
+{
     TdmItems *items = dmItems;
     HideData();
     m_state = State::Ad;
@@ -461,7 +468,8 @@ void TFrameB1B1::build(const tItem &item) {
     m_stack->restack();
 }
 
-int TFrameB1B1::placeCountsBar(int y) {
+int TFrameB1B1::placeCountsBar(int y)
+{
     const double s = sc();
     const int w = contentWidth();
     const int h = r(44 * s);
@@ -474,8 +482,7 @@ int TFrameB1B1::placeCountsBar(int y) {
         blockparts::listingIcon(QStringLiteral("views"), viewsIcon->size(), devicePixelRatioF()).toImage());
     ViewsLabel->setFont(font);
     ViewsLabel->setGeometry(viewsIcon->geometry().right() + r(8 * s), 0, r(90 * s), h);
-    LikeButton->setGeometry(ViewsLabel->geometry().right() + r(4 * s), (h - r(40 * s)) / 2, r(40 * s),
-                            r(40 * s));
+    LikeButton->setGeometry(ViewsLabel->geometry().right() + r(4 * s), (h - r(40 * s)) / 2, r(40 * s), r(40 * s));
     LikesLabel->setFont(font);
     LikesLabel->setGeometry(LikeButton->geometry().right() + r(4 * s), 0, r(90 * s), h);
     updateCounts();
@@ -483,7 +490,8 @@ int TFrameB1B1::placeCountsBar(int y) {
     return y + h;
 }
 
-void TFrameB1B1::placeButtons(int &y) {
+void TFrameB1B1::placeButtons(int &y)
+{
     const double s = sc();
     const int w = contentWidth();
     const int h = r(41 * s);
@@ -504,7 +512,8 @@ void TFrameB1B1::placeButtons(int &y) {
 
 // ---- views and likes -------------------------------------------------------------------
 
-void TFrameB1B1::sendViewsAndLikes() {
+void TFrameB1B1::sendViewsAndLikes()
+{
     TNumberedRequests &requests = numberedRequests();
     // Only requests still on their way can answer late; a new one makes their answers stale.
     if (requests.inFlight() < 0 && requests.queued() == 0)
@@ -515,7 +524,8 @@ void TFrameB1B1::sendViewsAndLikes() {
     requests.udpset(12);
 }
 
-void TFrameB1B1::ShowViewsAndLikes() {
+void TFrameB1B1::ShowViewsAndLikes()
+{
     if (m_pendingCounts > 0)
         --m_pendingCounts;
     // An answer for an ad shown before this one is not shown.
@@ -525,18 +535,18 @@ void TFrameB1B1::ShowViewsAndLikes() {
     updateCounts();
 }
 
-void TFrameB1B1::updateCounts() {
+void TFrameB1B1::updateCounts()
+{
     const QString unknown = QStringLiteral("\u2013");
     ViewsLabel->setText(m_countsKnown ? FormatNumber(viewsandlikes.totalviews, 0) : unknown);
-    LikesLabel->setText(m_countsKnown ? FormatNumber(viewsandlikes.totallikes + viewsandlikes.mylike, 0)
-                                      : unknown);
-    LikeButton->setIconResource(m_countsKnown && viewsandlikes.mylike > 0
-                                    ? QStringLiteral(":/listing/icons/liked.svg")
-                                    : QStringLiteral(":/listing/icons/like.svg"));
+    LikesLabel->setText(m_countsKnown ? FormatNumber(viewsandlikes.totallikes + viewsandlikes.mylike, 0) : unknown);
+    LikeButton->setIconResource(m_countsKnown && viewsandlikes.mylike > 0 ? QStringLiteral(":/listing/icons/liked.svg")
+                                                                          : QStringLiteral(":/listing/icons/like.svg"));
     LikeButton->setEnabled(m_countsKnown);
 }
 
-void TFrameB1B1::LikeButtonClick() {
+void TFrameB1B1::LikeButtonClick()
+{
     if (!m_countsKnown || !data_available)
         return;
     viewsandlikes.mylike = viewsandlikes.mylike > 0 ? 0 : 1;
@@ -548,7 +558,8 @@ void TFrameB1B1::LikeButtonClick() {
 
 // ---- buttons ---------------------------------------------------------------------------
 
-void TFrameB1B1::CornerButton3Click() {
+void TFrameB1B1::CornerButton3Click()
+{
     if (!data_available)
         return;
     adpage_item_id = anitem.id;
@@ -558,7 +569,8 @@ void TFrameB1B1::CornerButton3Click() {
         Form1->ShowPage(QStringLiteral("G"), true);
 }
 
-void TFrameB1B1::CornerButton1Click() {
+void TFrameB1B1::CornerButton1Click()
+{
     if (!data_available)
         return;
     gallery_changed = false;
@@ -569,7 +581,8 @@ void TFrameB1B1::CornerButton1Click() {
 
 // ---- layout ----------------------------------------------------------------------------
 
-void TFrameB1B1::layoutFrame() {
+void TFrameB1B1::layoutFrame()
+{
     const double s = sc();
     int top = 0;
     if (Rectangle5->isVisibleTo(this)) {
@@ -587,7 +600,8 @@ void TFrameB1B1::layoutFrame() {
     VertScrollBox1->setGeometry(side, top, std::max(1, width() - 2 * side), std::max(1, height() - top));
 }
 
-void TFrameB1B1::FrameResized() {
+void TFrameB1B1::FrameResized()
+{
     layoutFrame();
     const int w = contentWidth();
     if (w == m_builtWidth && m_state == State::Ad)
@@ -604,12 +618,14 @@ void TFrameB1B1::FrameResized() {
     }
 }
 
-void TFrameB1B1::resizeEvent(QResizeEvent *e) {
+void TFrameB1B1::resizeEvent(QResizeEvent *e)
+{
     TPageFrame::resizeEvent(e);
     FrameResized();
 }
 
-void TFrameB1B1::showEvent(QShowEvent *e) {
+void TFrameB1B1::showEvent(QShowEvent *e)
+{
     TPageFrame::showEvent(e);
     FrameResized();
 }

@@ -83,21 +83,22 @@ TFrameC::TFrameC(QWidget *owner) : TPageFrame(owner)
     TMSFMXCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     TMSFMXCalendar1->setGridVisible(false);
     TMSFMXCalendar1->setFirstDayOfWeek(Qt::Monday);
-    TMSFMXCalendar1->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
-        "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
-        "QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth"
-        " { font-size: 22px; padding: 0 12px; }"
-        "QCalendarWidget QAbstractItemView { background: white; selection-background-color: %1;"
-        " selection-color: white; }")
-                                       .arg(kDodgerBlue.name()));
+    TMSFMXCalendar1->setStyleSheet(
+        QStringLiteral(
+            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+            "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
+            "QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth"
+            " { font-size: 22px; padding: 0 12px; }"
+            "QCalendarWidget QAbstractItemView { background: white; selection-background-color: %1;"
+            " selection-color: white; }")
+            .arg(kDodgerBlue.name()));
     // Month arrows as plain white chevrons that match the bar.
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         if (auto *arrow = TMSFMXCalendar1->findChild<QToolButton *>(QLatin1String(name))) {
             arrow->setIcon(QIcon());
             arrow->setToolButtonStyle(Qt::ToolButtonTextOnly);
             arrow->setText(QLatin1String(name) == QLatin1String("qt_calendar_prevmonth") ? QStringLiteral("\u2039")
-                                                                                        : QStringLiteral("\u203A"));
+                                                                                         : QStringLiteral("\u203A"));
         }
     }
     connect(TMSFMXCalendar1, &QCalendarWidget::clicked, this, &TFrameC::TMSFMXCalendar1DaySelect);

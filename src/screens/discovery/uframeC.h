@@ -61,8 +61,8 @@ public:
     int datekind = 0;
 
     QWidget *HeaderRect = nullptr;
-    QLabel *Label5 = nullptr;  // header
-    QLabel *Label11 = nullptr; // instruction
+    QLabel *Label5 = nullptr;    // header
+    QLabel *Label11 = nullptr;   // instruction
     TTapLabel *Label1 = nullptr; // from-date
     QLabel *Label3 = nullptr;
     QLabel *Image1 = nullptr;
