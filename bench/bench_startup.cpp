@@ -4,7 +4,7 @@
 #include "benchsupport.h"
 #include "net/tcpexchange.h"
 #include "net/udmhttp.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

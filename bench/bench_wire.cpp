@@ -1,7 +1,7 @@
 // Wire: scrambling and framing throughput against a plain copy of the same bytes, and the
 // numbered-request round trip on loopback against a bare UDP echo.
 #include "benchsupport.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // TCP frames as they arrive, cut into pieces at every position the input's first byte names.
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

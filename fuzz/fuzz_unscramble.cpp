@@ -1,5 +1,5 @@
 // Scrambled datagrams, TCP payloads and relay replies from the network.
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

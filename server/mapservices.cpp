@@ -1,6 +1,6 @@
 #include "mapservices.h"
 
-#include "ui/mapview.h"
+#include "protocol/mapmath.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -194,16 +194,6 @@ QString asciiName(const QString &name)
     return out;
 }
 
-double distanceMetres(double lat1, double lon1, double lat2, double lon2)
-{
-    const double r = 6371000.0;
-    const double p1 = lat1 * M_PI / 180, p2 = lat2 * M_PI / 180;
-    const double dp = p2 - p1, dl = (lon2 - lon1) * M_PI / 180;
-    const double a =
-        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    return 2 * r * std::atan2(std::sqrt(a), std::sqrt(1 - a));
-}
-
 QString coordinateText(double v) { return QString::number(v, 'f', 7); }
 
 QJsonObject placeJson(const GazetteerTown &town, int index)
@@ -377,7 +367,7 @@ HttpResponse answerReverse(ServerContext &, const HttpRequest &request)
     double bestDistance = 30000; // nothing further than this counts as "here"
     const QList<GazetteerTown> &towns = gazetteer();
     for (int i = 0; i < towns.size(); ++i) {
-        const double d = distanceMetres(lat, lon, towns[i].lat, towns[i].lon);
+        const double d = mapmath::GroundDistance(lat, lon, towns[i].lat, towns[i].lon);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

@@ -1,6 +1,6 @@
 #include "numberedrequests.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

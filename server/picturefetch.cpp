@@ -4,7 +4,7 @@
 #include "servercontext.h"
 #include "serverdatabase.h"
 
-#include "net/udmpictures.h"
+#include "protocol/pictures.h"
 
 #include <QDir>
 #include <QFile>

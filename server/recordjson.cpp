@@ -2,7 +2,7 @@
 
 #include "numberedrequests.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDateTime>
 #include <QHash>

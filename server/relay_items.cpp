@@ -6,7 +6,7 @@
 #include "serverdatabase.h"
 #include "sqlhelpers.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDate>
 #include <QRandomGenerator>

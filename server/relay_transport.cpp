@@ -6,7 +6,7 @@
 #include "relaycommands.h"
 #include "servercontext.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 namespace ormsvale::server {
 namespace {

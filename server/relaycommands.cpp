@@ -1,6 +1,6 @@
 #include "relaycommands.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 namespace ormsvale::server {
 

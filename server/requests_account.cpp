@@ -3,7 +3,7 @@
 #include "servercontext.h"
 #include "serverdatabase.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 namespace ormsvale::server {
 namespace {

@@ -5,7 +5,7 @@
 #include "serverdatabase.h"
 #include "sqlhelpers.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QSqlQuery>
 

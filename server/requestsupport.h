@@ -3,7 +3,7 @@
 #include "numberedrequests.h"
 #include "recordjson.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonObject>
 #include <optional>

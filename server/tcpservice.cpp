@@ -4,7 +4,7 @@
 #include "servercontext.h"
 #include "tcprequests.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QPointer>
 #include <QTcpServer>
@@ -82,6 +82,12 @@ void TcpService::accept(QTcpServer *server)
         serve(socket);
 }
 
+QByteArray TcpService::answer(ServerContext &context, const QByteArray &payload)
+{
+    const TcpAnswer reply = answerTcpRequest(context, wire::unscrambleBytes(payload));
+    return reply.isRaw ? reply.raw : wire::frame(wire::scrambleBytes(reply.text));
+}
+
 void TcpService::serve(QTcpSocket *socket)
 {
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -109,8 +115,7 @@ void TcpService::serve(QTcpSocket *socket)
         // One request per connection: stop reading and answer.
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         idle->start(kIdleMs + m_context.options.slowMs);
-        const TcpAnswer answer = answerTcpRequest(m_context, wire::unscrambleBytes(payload));
-        const QByteArray bytes = answer.isRaw ? answer.raw : wire::frame(wire::scrambleBytes(answer.text));
+        const QByteArray bytes = answer(m_context, payload);
         m_context.deliver(socket, [socket, bytes] {
             socket->write(bytes);
             socket->disconnectFromHost();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -21,6 +22,10 @@ public:
     bool listen(QString &error);
     quint16 port4() const { return m_port4; }
     quint16 port6() const { return m_port6; }
+
+    // The bytes that go back for one request frame's payload: a scrambled reply frame, or a
+    // picture's raw bytes.
+    static QByteArray answer(ServerContext &context, const QByteArray &payload);
 
 private:
     quint16 bindGroup(const QList<QHostAddress> &addresses, quint16 requested);

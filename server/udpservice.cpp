@@ -5,7 +5,7 @@
 #include "numberedrequests.h"
 #include "servercontext.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

@@ -4,7 +4,7 @@
 // (the client side under test blocks the test thread). They record what they received and
 // answer with whatever the test decides, including malformed frames.
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QFile>
 #include <QMutex>

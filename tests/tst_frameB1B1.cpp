@@ -8,7 +8,7 @@
 #include "net/replydispatch.h"
 #include "net/udmpictures.h"
 #include "net/udprequests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "screens/discovery/uframeB1B1.h"
 #include "shellfixture.h"
 #include "ui/roundrect.h"

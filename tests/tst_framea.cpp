@@ -14,7 +14,7 @@
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
 #include "net/udprequests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "screens/discovery/uframeA.h"
 #include "ui/cornerbutton.h"
 #include "ui/searchedit.h"

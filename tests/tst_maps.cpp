@@ -7,6 +7,7 @@
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
+#include "protocol/mapmath.h"
 #include "screens/discovery/uframeA.h"
 #include "shellfixture.h"
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 #include "common/uCommon.h"
 #include "net/udmpictures.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"

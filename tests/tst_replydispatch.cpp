@@ -8,7 +8,7 @@
 #include "net/replydispatch.h"
 #include "net/requestglobals.h"
 #include "net/udprequests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QRegularExpression>
 #include <QtTest>

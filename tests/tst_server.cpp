@@ -8,7 +8,7 @@
 #include "serveroptions.h"
 #include "serverschema.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "serverdatabase.h"
 #include "serverdemodata.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "serverdatabase.h"
 #include "serverdemodata.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #include "common/uLanguage.h"
 #include "fakepeers.h"
 #include "net/udmhttp.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "testsupport.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "fakepeers.h"
 #include "net/httppost.h"
 #include "net/udmhttp.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "testsupport.h"
 
 #include <QJsonDocument>

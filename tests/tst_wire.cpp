@@ -1,4 +1,4 @@
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +42,23 @@ private slots:
         QFETCH(QString, pad);
         QCOMPARE(padFor(number), pad);
         QVERIFY(isPad(randomPad()));
+    }
+
+    // Recorded exchanges rely on fixed pads; everything else keeps drawing them at random.
+    void fixedPadsForRecordings()
+    {
+        setFixedPads(123, 7);
+        QCOMPARE(padded("x"), QString("12300x70000"));
+        QCOMPARE(xorChars(QString::fromLatin1(wrapRequest("{}"))), QString("12300{}70000"));
+        QCOMPARE(xorBytes(scrambleBytes("{}")), QByteArray("12300{}70000"));
+        setFixedPads(1000, 7); // out of range: random again
+        QSet<QString> seen;
+        for (int i = 0; i < 50; ++i) {
+            const QString text = padded("x");
+            QVERIFY(isPad(text.left(5)) && isPad(text.right(5)));
+            seen.insert(text);
+        }
+        QVERIFY(seen.size() > 1);
     }
 
     void charScrambler_data()

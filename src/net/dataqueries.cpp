@@ -5,7 +5,7 @@
 #include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDate>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 
 #include "common/texthelpers.h"
 #include "net/numberformat.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "net/tcpexchange.h"
 
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
 #include "net/udmpictures.h"
 
 #include "common/texthelpers.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
 
@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QThread>
@@ -202,13 +201,6 @@ bool fetchPicture(const FetchJob &job)
 
 // ---------------------------------------------------------------------------------------
 // Helpers
-
-bool IsPlainFileName(const QString &name)
-{
-    static const QRegularExpression plain(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9._-]{0,98}")));
-    return plain.match(name).hasMatch() && !name.contains(QStringLiteral(".."));
-}
 
 QString PictureFolder(int welke)
 {

@@ -12,6 +12,7 @@
 // freed meanwhile is skipped.
 
 #include "common/uCommon.h"
+#include "protocol/pictures.h"
 
 #include <QCache>
 #include <QHash>
@@ -32,13 +33,10 @@ class TImage;
 inline constexpr int kPictureLogo = 1;
 inline constexpr int kPictureBanner = 2;
 
-inline constexpr qint64 kMaxPictureBytes = 10 * 1024 * 1024;
 inline constexpr int kPictureAttempts = 4;
 inline constexpr int kPictureRetryPauseMs = 100;
 inline constexpr int kPictureReceiveBuffer = 128000;
 
-// A name that may be used as a file in the cache: [A-Za-z0-9][A-Za-z0-9._-]{0,98}, no "..".
-bool IsPlainFileName(const QString &name);
 // The server folder of a picture kind: "logos", "banners" or "photos".
 QString PictureFolder(int welke);
 // The request text before scrambling: {"z":"1001","fn":name,"map":folder}.

@@ -1,5 +1,6 @@
 #include "ui/mapview.h"
 
+#include "protocol/mapmath.h"
 #include "ui/maptiles.h"
 #include "ui/tapbutton.h"
 
@@ -12,37 +13,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-
-namespace mapmath {
-namespace {
-constexpr double kMaxLat = 85.05112878;
-constexpr double kEarthCircumference = 40075016.686;
-} // namespace
-
-QPointF WorldPixel(double lat, double lon, double zoom)
-{
-    const double size = kTileSize * std::exp2(zoom);
-    const double clampedLat = std::clamp(lat, -kMaxLat, kMaxLat);
-    const double s = std::sin(clampedLat * M_PI / 180.0);
-    const double x = (lon + 180.0) / 360.0 * size;
-    const double y = (0.5 - std::log((1 + s) / (1 - s)) / (4 * M_PI)) * size;
-    return {x, y};
-}
-
-QPointF Coordinate(QPointF worldPixel, double zoom)
-{
-    const double size = kTileSize * std::exp2(zoom);
-    const double lon = worldPixel.x() / size * 360.0 - 180.0;
-    const double n = M_PI - 2.0 * M_PI * worldPixel.y() / size;
-    const double lat = 180.0 / M_PI * std::atan(std::sinh(n));
-    return {lon, lat};
-}
-
-double MetresPerPixel(double lat, double zoom)
-{
-    return kEarthCircumference * std::cos(lat * M_PI / 180.0) / (kTileSize * std::exp2(zoom));
-}
-} // namespace mapmath
 
 namespace {
 const QColor kBackground{0xe9, 0xe6, 0xdf};

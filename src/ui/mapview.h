@@ -18,18 +18,6 @@ class QVariantAnimation;
 class TTapButton;
 class TTileSource;
 
-namespace mapmath {
-inline constexpr double kTileSize = 256.0;
-inline constexpr double kMinZoom = 1.0;
-inline constexpr double kMaxZoom = 19.0;
-// Position in pixels of the whole world at a zoom (x to the east, y to the south).
-QPointF WorldPixel(double lat, double lon, double zoom);
-// The coordinate (x = longitude, y = latitude) of a world pixel.
-QPointF Coordinate(QPointF worldPixel, double zoom);
-// Metres on the ground per screen pixel at a latitude and zoom.
-double MetresPerPixel(double lat, double zoom);
-} // namespace mapmath
-
 struct TMapMarker {
     double lat = 0;
     double lon = 0;

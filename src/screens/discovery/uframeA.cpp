@@ -13,7 +13,7 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 #include "ui/cornerbutton.h"
 #include "ui/searchedit.h"
 #include "ui/tapbutton.h"

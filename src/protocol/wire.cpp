@@ -1,4 +1,4 @@
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,6 +17,9 @@ std::atomic<int> g_charKey{WireKeys{}.charKey};
 std::atomic<int> g_byteModulus{WireKeys{}.byteModulus};
 std::atomic<int> g_tokenMultiplier{WireKeys{}.tokenMultiplier};
 std::atomic<int> g_tokenAddend{WireKeys{}.tokenAddend};
+// Both fixed pad numbers in one value (before * 1000 + after), so a reader never sees half of a
+// change; -1 while pads are random.
+std::atomic<int> g_fixedPads{-1};
 
 int intOr(const QVariant &v, int fallback, int min, int max)
 {
@@ -103,7 +106,19 @@ QString padFor(int number)
 
 QString randomPad() { return padFor(int(QRandomGenerator::global()->bounded(1000))); }
 
-QString padded(const QString &text) { return randomPad() + text + randomPad(); }
+QString padded(const QString &text)
+{
+    const int fixed = g_fixedPads.load(std::memory_order_acquire);
+    if (fixed >= 0)
+        return padFor(fixed / 1000) + text + padFor(fixed % 1000);
+    return randomPad() + text + randomPad();
+}
+
+void setFixedPads(int before, int after)
+{
+    const bool usable = before >= 0 && before <= 999 && after >= 0 && after <= 999;
+    g_fixedPads.store(usable ? before * 1000 + after : -1, std::memory_order_release);
+}
 
 // ---- character scrambler ---------------------------------------------------------------
 

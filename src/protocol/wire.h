@@ -2,7 +2,9 @@
 
 // The wire codec shared by the client and the local server: scramblers, TCP framing,
 // percent-encoding, the ordered ASCII-only JSON writer, the relay form format and the
-// reply wrapping. No widgets, no sockets beyond what a caller hands in.
+// reply wrapping. No widgets, no sockets beyond what a caller hands in. It belongs to the
+// protocol library, which needs Qt Core alone: the server, the fuzz targets and the codec tests
+// link it without the rest of the client.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,7 +48,12 @@ int randomUploadToken(const WireKeys &k = keys());
 // A pad is a number 0..999 in decimal, followed by "0" up to five characters.
 QString padFor(int number);
 QString randomPad();
-QString padded(const QString &text); // randomPad() + text + randomPad()
+QString padded(const QString &text); // randomPad() + text + randomPad(), unless fixed below
+
+// Recorded exchanges must come out the same byte for byte: from this call on, every padded
+// text in every thread gets padFor(before) in front and padFor(after) behind. A number outside
+// 0..999 goes back to random pads.
+void setFixedPads(int before, int after);
 
 // ---- character scrambler ---------------------------------------------------------------
 // XOR of every character code with the key; a character equal to the key stays itself
