@@ -6,7 +6,7 @@
 
 #include "common/uCommon.h"
 #include "net/udmhttp.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -72,15 +72,16 @@ QString demoTemplate()
     return file;
 }
 
-void copyDemoStore(const QString &dataDir)
+} // namespace
+
+QString copyDemoStore(const QString &dataDir)
 {
     const QString target = QDir(dataDir).filePath(QStringLiteral("ormsvale-server.sqlite"));
     const QString source = demoTemplate();
     if (!source.isEmpty() && !QFile::exists(target))
         QFile::copy(source, target);
+    return target;
 }
-
-} // namespace
 
 LocalServer::LocalServer(const QStringList &args) : m_args(args) {}
 

@@ -22,6 +22,10 @@ QString sourcePath(const QString &relative);
 
 using ServerPorts = ormsvale::server::ServerPorts;
 
+// Puts a copy of the seeded demo store into a data folder, as every test server gets one, and
+// returns its file (the server's own name for it).
+QString copyDemoStore(const QString &dataDir);
+
 // Reads "ormsvale-server ready tcp=.. tcp6=.. udp1=.. udp2=.. http=.. https=..".
 bool parseReadyLine(const QString &line, ServerPorts &ports);
 

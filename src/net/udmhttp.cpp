@@ -4,7 +4,7 @@
 #include "net/dataqueries.h"
 #include "net/httppost.h"
 #include "net/tcpexchange.h"
-#include "net/wire.h"
+#include "protocol/wire.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +21,7 @@
 #include <QUdpSocket>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -34,8 +35,17 @@ constexpr int kPlainTimeoutMs = 3000;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+// A time fixed by a test (milliseconds since the epoch), or none.
+constexpr qint64 kClockTime = std::numeric_limits<qint64>::min();
+std::atomic<qint64> g_fixedPostTime{kClockTime};
+
 // The cache breaker of direct posts: local time "mmddhhnnss".
-QString timeStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmss")); }
+QString timeStamp()
+{
+    const qint64 fixed = g_fixedPostTime.load(std::memory_order_acquire);
+    const QDateTime time = fixed == kClockTime ? QDateTime::currentDateTime() : QDateTime::fromMSecsSinceEpoch(fixed);
+    return time.toString(QStringLiteral("MMddhhmmss"));
+}
 
 struct HttpTarget {
     QString url;
@@ -148,6 +158,11 @@ QString RelayUrl(const tComm &c) { return ServerHttpUrl(c, QString::fromLatin1(k
 int HttpPortOverride() { return g_httpPort.load(std::memory_order_acquire); }
 
 void SetHttpPortOverride(int port) { g_httpPort.store(port, std::memory_order_release); }
+
+void SetPostTimeForTest(const QDateTime &localTime)
+{
+    g_fixedPostTime.store(localTime.isValid() ? localTime.toMSecsSinceEpoch() : kClockTime, std::memory_order_release);
+}
 
 namespace {
 int g_startupTcpPort = 0;

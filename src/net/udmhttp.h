@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 
+class QDateTime;
 class QThread;
 
 // The relay script on the server.
@@ -45,6 +46,9 @@ bool ApplyDevelopmentOptions(const QStringList &arguments, QString *error = null
 QString DevelopmentServer();
 int HttpPortOverride(); // 0 when none
 void SetHttpPortOverride(int port);
+// Direct posts carry the local time as their cache breaker. A test that compares a post byte
+// for byte fixes that time; an invalid time goes back to the clock.
+void SetPostTimeForTest(const QDateTime &localTime);
 // "--tcp-port N" and "--tcp6-port N": the ports of the first exchange instead of 55104 and 55106
 // (tests run a server on free ports). Applied to `comm` by ApplyDevelopmentPorts, after the
 // settings are read.
