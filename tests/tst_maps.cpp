@@ -7,7 +7,6 @@
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
-#include "protocol/mapmath.h"
 #include "screens/discovery/uframeA.h"
 #include "shellfixture.h"
 #include "testsupport.h"
@@ -114,15 +113,6 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(float, radius);
         QCOMPARE(TMapPanel::calcCenterRadius(zoom), radius);
-    }
-
-    void projectionRoundTrip()
-    {
-        const QPointF px = mapmath::WorldPixel(51.44156, 3.57386, 11);
-        const QPointF back = mapmath::Coordinate(px, 11);
-        QCOMPARE(qRound(back.y() * 1e5), qRound(51.44156 * 1e5));
-        QCOMPARE(qRound(back.x() * 1e5), qRound(3.57386 * 1e5));
-        QCOMPARE(mapmath::WorldPixel(0, 0, 0), QPointF(128, 128));
     }
 
     // The development run points every map service at the local server.

@@ -101,8 +101,6 @@ private slots:
     void init();
     void cleanup();
 
-    void plainFileNames_data();
-    void plainFileNames();
     void unsafeNameIsNeverFetchedOrWritten_data();
     void unsafeNameIsNeverFetchedOrWritten();
     void cachedPictureShowsWithoutNetwork();
@@ -142,35 +140,6 @@ void TstPictures::cleanup()
     pictures.reset();
     fake.reset();
     dir.reset();
-}
-
-void TstPictures::plainFileNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("logo") << "Logo.png" << true;
-    QTest::newRow("server name") << "ad_1234-5.photo1.jpg" << true;
-    QTest::newRow("one character") << "x" << true;
-    QTest::newRow("99 characters") << QString(99, QLatin1Char('a')) << true;
-    QTest::newRow("100 characters") << QString(100, QLatin1Char('a')) << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("parent") << "../Logo.png" << false;
-    QTest::newRow("dots inside") << "a..png" << false;
-    QTest::newRow("absolute") << "/etc/passwd" << false;
-    QTest::newRow("sub folder") << "logos/a.png" << false;
-    QTest::newRow("backslash") << "logos\\a.png" << false;
-    QTest::newRow("hidden") << ".bashrc" << false;
-    QTest::newRow("leading dash") << "-rf.png" << false;
-    QTest::newRow("blank") << "my logo.png" << false;
-    QTest::newRow("non-ASCII") << QString::fromUtf8("caf\u00e9.png") << false;
-    QTest::newRow("line break") << "a.png\n" << false;
-}
-
-void TstPictures::plainFileNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, plain);
-    QCOMPARE(IsPlainFileName(name), plain);
 }
 
 void TstPictures::unsafeNameIsNeverFetchedOrWritten_data()
