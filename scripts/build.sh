@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into a folder: scripts/build.sh [BUILD_DIR] [extra cmake args...]
+# BUILD_TYPE picks the CMake build type (Debug by default); BUILD_TARGETS, when set, the targets
+# to build (all by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
@@ -12,4 +14,5 @@ if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "${LAUNCHER[@]}" "$@" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+# shellcheck disable=SC2086 # BUILD_TARGETS is a list of names
+cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

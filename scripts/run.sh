@@ -5,11 +5,22 @@
 # client's first exchange goes; its other ports are free ones that the startup reply announces.
 # Its data (SQLite, pictures) stays in build-run/server-data between runs; delete that folder
 # for fresh demo data. Demo accounts: server/README.md.
+# The client opens its window on the desktop's display. Without one (no DISPLAY, no
+# WAYLAND_DISPLAY) it stops at once and says how to go on, unless QT_QPA_PLATFORM names a
+# platform to use anyway (for example offscreen).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
-source "$ROOT/scripts/env.sh"
-BUILD_TYPE=RelWithDebInfo "$ROOT/scripts/build.sh" "$ROOT/build-run"
+if [ "$(uname -s)" = Linux ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] \
+  && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display to show the client's window on (neither DISPLAY nor WAYLAND_DISPLAY is set):" \
+    "run this on a desktop, start it under a virtual X server (xvfb-run -a bash scripts/run.sh)," \
+    "or set QT_QPA_PLATFORM=offscreen to run it without a window." >&2
+  exit 1
+fi
+source "$ROOT/scripts/env.sh" on-screen
+# Only the two programs started here; the tests and benchmarks are built by scripts/test.sh.
+BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="ormsvale ormsvale-server" "$ROOT/scripts/build.sh" "$ROOT/build-run"
 
 DATA="$ROOT/build-run/server-data"
 mkdir -p "$DATA"
