@@ -262,6 +262,12 @@ QString loginRequest(const QString &email, const QString &password, const QStrin
     return r.toString();
 }
 
+QString logText()
+{
+    QFile f(logfile);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 bool ipv6Available()
 {
     QUdpSocket s;

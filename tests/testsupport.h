@@ -105,6 +105,9 @@ QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QStrin
 // The login request (numbered request 1) of a device, in the client's member order.
 QString loginRequest(const QString &email, const QString &password, const QString &language = QStringLiteral("EN"));
 
+// What the client's log file holds so far.
+QString logText();
+
 // The loopback addresses; the IPv6 one is usable only where the machine has it.
 inline const QHostAddress kV4{QHostAddress::LocalHost};
 inline const QHostAddress kV6{QHostAddress::LocalHostIPv6};

@@ -18,6 +18,7 @@ namespace {
 using testsupport::ipv6Available;
 using testsupport::kV4;
 using testsupport::kV6;
+using testsupport::logText;
 
 // A complete startup reply object for a server at `host`, every value a string.
 QJsonObject replyObject(const QString &host, int ipv, int languageCount)
@@ -62,13 +63,6 @@ QJsonObject replyObject(const QString &host, int ipv, int languageCount)
 QString arrayText(const QJsonObject &o)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact));
-}
-
-QString logText()
-{
-    QFile f(logfile);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
 }
 
 bool sameComm(const tComm &a, const tComm &b)
@@ -265,6 +259,30 @@ private slots:
         QCOMPARE(dm.getStartuptcp(), QString("ok"));
         QCOMPARE(server.receivedCount(), 2);
         QCOMPARE(languages.size(), qsizetype(3));
+    }
+
+    // A repeated start-up that names a relay-only server (no UDP): the numbered-request task,
+    // which runs in the background, goes to the new server at once.
+    void requestTaskFollowsAServerWithoutUdp()
+    {
+        HttpPeer relay(kV4, [](const QByteArray &, const QByteArray &) {
+            return HttpPeer::Reply{200, wire::wrapRelayReply(R"({"z":"9","w":"1","c":"5"})")};
+        });
+        SetHttpPortOverride(relay.port());
+        comm.httphost = "127.0.0.2"; // nothing listens there
+        comm.ipv = 4;
+        Tdmhttp dm;
+        QCOMPARE(dm.ParseStartupTCP(arrayText(replyObject("127.0.0.2", 4, 1))), 0);
+        QJsonObject o = replyObject("127.0.0.1", 4, 1);
+        o.insert("useudp", "0");
+        QCOMPARE(dm.ParseStartupTCP(arrayText(o)), 0);
+        QCOMPARE(comm.httphost, QString("127.0.0.1"));
+
+        const QString request = wire::OrderedJson().add("i", "5").add("q", "9").toString();
+        dm.startRequestTask(QString::fromLatin1(wire::wrapRequest(request)), {});
+        QVERIFY(dm.waitForTasks(10000));
+        QCOMPARE(relay.receivedCount(), 1);
+        QCOMPARE(udp2reply.get(), QString(R"({"z":"9","w":"1","c":"5"})"));
     }
 
     void failedExchangeLeavesCommUnchanged_data()

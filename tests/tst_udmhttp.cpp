@@ -19,6 +19,7 @@ namespace {
 using testsupport::ipv6Available;
 using testsupport::kV4;
 using testsupport::kV6;
+using testsupport::logText;
 
 // A port on which nothing listens (bound for a moment, then released).
 quint16 closedPort(const QHostAddress &address)
@@ -26,13 +27,6 @@ quint16 closedPort(const QHostAddress &address)
     QTcpServer s;
     s.listen(address, 0);
     return s.serverPort();
-}
-
-QString logText()
-{
-    QFile f(logfile);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
 }
 
 HttpPeer::Answer fixedHttp(const QByteArray &body, int status = 200)
@@ -242,6 +236,45 @@ private slots:
         QCOMPARE(udpreply.get(), QString("relayed"));
         QCOMPARE(idle.have_udp.load(), 5);
         QCOMPARE(dm.runningTasks(), 0);
+    }
+
+    // An empty reply datagram is no reply: the exchange relays at once instead of waiting out
+    // the channel's time-out (2 s on channel 1, 1 s on channel 2).
+    void emptyDatagramRelaysAtOnce_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::newRow("channel 1") << 1;
+        QTest::newRow("channel 2") << 2;
+    }
+    void emptyDatagramRelaysAtOnce()
+    {
+        QFETCH(int, channel);
+        UdpPeer empty(kV4, [](const QByteArray &) { return QList<QByteArray>{QByteArray()}; });
+        const QString json = R"({"z":"12","w":"1"})";
+        HttpPeer relay(kV4, fixedHttp(channel == 1 ? QByteArray("relayed") : wire::wrapRelayReply(json)));
+        pointAt("127.0.0.1", 4);
+        (channel == 1 ? comm.portudp : comm.portudp2) = empty.port();
+        SetHttpPortOverride(relay.port());
+        Tdmhttp dm;
+        dm.setupudp();
+        dm.setupudp2();
+        QElapsedTimer clock;
+        clock.start();
+        if (channel == 1) {
+            dm.doUDP({"q=1", "a=BAK"}, 1);
+            QVERIFY(dm.waitForTasks(10000));
+            QCOMPARE(udpreply.get(), QString("relayed"));
+            QCOMPARE(dm.voortaanhttp.load(), 1);
+        } else {
+            const QString request = wire::OrderedJson().add("i", "5").add("q", "12").toString();
+            const QString reply = dm.doUDP2(QString::fromLatin1(wire::wrapRequest(request)));
+            QCOMPARE(wire::unwrapReply(reply.toLatin1()), json);
+            QCOMPARE(dm.voortaanhttp2.load(), 1);
+        }
+        QCOMPARE(empty.receivedCount(), 1);
+        QCOMPARE(relay.receivedCount(), 1);
+        qInfo("answered in %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < (channel == 1 ? 1500 : 750));
     }
 
     void doUdpWhileRunningSendsNothing()

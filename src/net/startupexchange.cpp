@@ -239,6 +239,9 @@ int Tdmhttp::ParseStartupTCP(const QString &s)
     Log(QStringLiteral("setupudp2"));
     setupudp();
     setupudp2();
+    // Background tasks take their host and scheme from the published copy; the UDP set-up
+    // publishes only when UDP is in use, so a relay-only server must be published here.
+    publishComm(comm);
     Log(QStringLiteral("t=") + trace);
     return result;
 }

@@ -70,9 +70,10 @@ HttpTarget serverTarget(const tComm &c, const QString &path, bool https)
     return t;
 }
 
-httppost::Options relayOptions(const tComm &c, qint64 maxBytes = kMaxHttpBodyBytes)
+httppost::Options relayOptions(const tComm &c, qint64 maxBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs)
 {
     httppost::Options o;
+    o.totalTimeoutMs = totalMs;
     if (c.only_https == 1) {
         o.connectTimeoutMs = kTlsTimeoutMs;
         o.readTimeoutMs = kTlsTimeoutMs;
@@ -251,7 +252,8 @@ Tdmhttp::Tdmhttp(QObject *parent) : QObject(parent)
     ApplyWireSettings(cfgfile);
     publishComm(comm);
     // Language files come over the relay, in the caller's thread, capped at their own size.
-    SetLanguagePoster([this](const QStringList &lines) { return doHttp(lines, kMaxLanguageFileBytes); });
+    SetLanguagePoster(
+        [this](const QStringList &lines) { return doHttp(lines, kMaxLanguageFileBytes, kLanguageDownloadTotalMs); });
 }
 
 Tdmhttp::~Tdmhttp()
@@ -414,7 +416,10 @@ Tdmhttp::UdpOutcome Tdmhttp::udpExchange(const UdpChannel &ch, const QByteArray 
             break; // time-out, or the port is closed: no reply
         while (socket.hasPendingDatagrams()) {
             const QByteArray data = socket.receiveDatagram(ch.bufferBytes).data();
-            if (!data.isEmpty() && accept(data)) {
+            // The server's empty reply ends the wait: the caller relays at once.
+            if (data.isEmpty())
+                return out;
+            if (accept(data)) {
                 out.reply = QString::fromLatin1(data);
                 return out;
             }
@@ -609,23 +614,23 @@ void Tdmhttp::getSQL(int sqlnr, Tdbkind dbkind) { GetdataTCPTask(dbkind, dataque
 
 // ---- HTTP posts --------------------------------------------------------------------------
 
-QString Tdmhttp::doHttp(QStringList &paramlist, qint64 maxBodyBytes)
+QString Tdmhttp::doHttp(QStringList &paramlist, qint64 maxBodyBytes, int totalMs)
 {
     if (!claim(httpbusy))
         return QString();
     paramlist << QStringLiteral("client=app") << QStringLiteral("nc=") + timeStamp();
     const tComm c = commForThisThread();
-    const httppost::Result r = postLines(c, paramlist, relayOptions(c, maxBodyBytes));
+    const httppost::Result r = postLines(c, paramlist, relayOptions(c, maxBodyBytes, totalMs));
     if (!r.ok)
         Log(QStringLiteral("doHttp error: ") + r.error);
     httpbusy.store(false, std::memory_order_release);
     return QString::fromUtf8(r.body);
 }
 
-QString Tdmhttp::doHttp(const QStringList &paramlist, qint64 maxBodyBytes)
+QString Tdmhttp::doHttp(const QStringList &paramlist, qint64 maxBodyBytes, int totalMs)
 {
     QStringList lines = paramlist;
-    return doHttp(lines, maxBodyBytes);
+    return doHttp(lines, maxBodyBytes, totalMs);
 }
 
 void Tdmhttp::doHttpTask(const QStringList &s, int whoasked)

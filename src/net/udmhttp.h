@@ -27,6 +27,11 @@ class QThread;
 // The relay script on the server.
 inline constexpr const char *kRelayPath = "/inc/aj_upload_data.php";
 inline constexpr qint64 kMaxHttpBodyBytes = 16 * 1024 * 1024;
+// Time a whole HTTP post may take, so a server that never finishes cannot hold the busy flag.
+inline constexpr int kHttpTotalMs = 20000;
+// A language file (up to 2 MiB) in the caller's thread: room for a slow mobile link of about
+// 35 KiB/s; a stalled transfer still fails after the read time-out.
+inline constexpr int kLanguageDownloadTotalMs = 60000;
 
 // "[" + s + "]".
 QString bracketed(const QString &s);
@@ -83,8 +88,8 @@ public:
     QString doHttpUDP(const QString &parms);
     QString doHttpUDP2(const QString &parms);
     // ---- HTTP posts --------------------------------------------------------------------
-    QString doHttp(QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes);
-    QString doHttp(const QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes);
+    QString doHttp(QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
+    QString doHttp(const QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
     void doHttpTask(const QStringList &s, int whoasked);
     // ---- TCP ---------------------------------------------------------------------------
     QString GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj);
