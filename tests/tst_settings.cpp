@@ -70,6 +70,12 @@ private slots:
         QCOMPARE(SettingsStore().readString(QStringLiteral("profile"), QStringLiteral("device_id")), profile.device_id);
         QVERIFY(!QFile::exists(cfgfile)); // written at the first save only
         SaveSettings();
+        QStringList profileKeys;
+        for (const QString &line : sectionLines(readAll(cfgfile), QStringLiteral("profile")))
+            profileKeys << line.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(profileKeys, (QStringList{"email", "password", "fcm_device_id", "device_id", "fcm_token", "autologin",
+                                           "language", "displayname", "cityname", "credits_email", "city_id",
+                                           "accepted_terms", "notifications", "phone", "eerstestart", "hightip"}));
         QCOMPARE(SettingsStore().sectionNames(),
                  (QStringList{"startup", "simplify", "profile", "search", "EditItem", "newitem", "badges", "Linux",
                               "map", "session", "Permissions", "connect", "servers"}));
@@ -205,6 +211,32 @@ private slots:
         };
         const QString name = check.section(QLatin1Char('='), 0, 0);
         QCOMPARE(name + QLatin1Char('=') + values.value(name), check);
+    }
+
+    // Floating-point values are written as plain decimals, as short as reads back the same.
+    void floatsArePlainDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("small") << 1e-07 << "0.0000001";
+        QTest::newRow("negative small") << -3.5e-05 << "-0.000035";
+        QTest::newRow("degrees") << 51.44156 << "51.44156";
+        QTest::newRow("radians") << 0.8978508447 << "0.8978508447";
+        QTest::newRow("whole") << 16000.0 << "16000";
+        QTest::newRow("large") << 1e21 << "1000000000000000000000";
+        QTest::newRow("binary sum") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void floatsArePlainDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, stored);
+        restart();
+        mapdata.searchzoom = value;
+        SaveSettings();
+        QVERIFY(sectionLines(readAll(cfgfile), QStringLiteral("map")).contains(QStringLiteral("searchzoom=") + stored));
+        restart();
+        QCOMPARE(mapdata.searchzoom, value);
     }
 
     void lineBreaksAreEscaped_data()

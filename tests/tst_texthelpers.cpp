@@ -87,8 +87,12 @@ void TstTextHelpers::distanceText_data()
     QTest::newRow("130") << 130 << "125 m";
     QTest::newRow("1000") << 1000 << "1000 m";
     QTest::newRow("1001") << 1001 << "1.0 km";
-    QTest::newRow("1050 half to even") << 1050 << "1.0 km";
-    QTest::newRow("1150 half to even") << 1150 << "1.2 km";
+    QTest::newRow("1049") << 1049 << "1.0 km";
+    QTest::newRow("1050 half up") << 1050 << "1.1 km";
+    QTest::newRow("1150 half up") << 1150 << "1.2 km";
+    QTest::newRow("1250 half up") << 1250 << "1.3 km";
+    QTest::newRow("9949") << 9949 << "9.9 km";
+    QTest::newRow("9950 half up") << 9950 << "10.0 km";
     QTest::newRow("2500") << 2500 << "2.5 km";
     QTest::newRow("9960") << 9960 << "10.0 km";
     QTest::newRow("10000") << 10000 << "10.0 km";

@@ -254,6 +254,8 @@ struct WriteFrom {
     void operator()(const char *key, const auto &v) const { (*this)(QString::fromLatin1(key), v); }
 };
 
+void writeProfile(SettingsFile &file);
+
 // --- Rules applied while reading --------------------------------------------------------
 
 void readProfile(const SettingsFile &file)
@@ -284,7 +286,9 @@ void readProfile(const SettingsFile &file)
         profile.language = QStringLiteral("EN");
     if (profile.device_id.trimmed().isEmpty()) {
         profile.device_id = NewDeviceId();
-        store().writeString(s, QStringLiteral("device_id"), profile.device_id);
+        // The whole section, so that on a first start the keys stand in their usual order
+        // rather than the new id first.
+        writeProfile(store());
     }
     if (profile.autologin) {
         // A password left in the file by an older version is taken once and moved to the

@@ -201,5 +201,7 @@ void SettingsFile::writeBool(const QString &section, const QString &key, bool va
 
 void SettingsFile::writeFloat(const QString &section, const QString &key, double value)
 {
-    writeString(section, key, QString::number(value, 'g', QLocale::FloatingPointShortest));
+    // Plain decimal digits, never an exponent ("0.0000001", not "1e-07"), as few as read back
+    // to the same value.
+    writeString(section, key, QString::number(value, 'f', QLocale::FloatingPointShortest));
 }

@@ -41,7 +41,7 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint64 value);
     void writeBool(const QString &section, const QString &key, bool value);    // "1" / "0"
-    void writeFloat(const QString &section, const QString &key, double value); // shortest, "."
+    void writeFloat(const QString &section, const QString &key, double value); // shortest plain decimal
 
 private:
     struct Line {

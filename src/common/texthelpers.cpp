@@ -212,8 +212,10 @@ QString DistanceText(int metres)
     if (metres >= 10001)
         return QString::number(RoundHalfEven(d / 1000)) + QStringLiteral(" km");
     if (metres >= 1001) {
-        // One decimal of a kilometre, rounded on whole hundreds of metres (halves to even).
-        const long long tenths = RoundHalfEven(d / 100);
+        // One decimal of a kilometre, as a fixed one-decimal format shows the exact value: a
+        // half rounds up (1050 m is 1.1 km). Integer arithmetic, so no binary approximation of
+        // 1.15 can round it down.
+        const int tenths = (metres + 50) / 100;
         return QStringLiteral("%1.%2 km").arg(tenths / 10).arg(tenths % 10);
     }
     if (metres >= 101)
