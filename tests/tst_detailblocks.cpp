@@ -77,6 +77,8 @@ private slots:
     void dateLine_data();
     void dateLine();
     void detailPageShowsOnlyFilledPieces();
+    void freeTextKeepsClearOfTheBadge_data();
+    void freeTextKeepsClearOfTheBadge();
     void editorOverviewShowsEveryPieceWithPlaceholders();
     void editorTapsOpenThePieceEditors();
     void streetShowsTheAdOnTheMap();
@@ -308,6 +310,32 @@ void TstDetailBlocks::detailPageShowsOnlyFilledPieces()
     QVERIFY(phone && !phone->hitTest());
     // Every row on the detail page has its icon.
     QVERIFY(phone->findChild<TImage *>(QStringLiteral("Icon")));
+}
+
+void TstDetailBlocks::freeTextKeepsClearOfTheBadge_data()
+{
+    QTest::addColumn<QString>("pageCode");
+    QTest::addColumn<int>("badge");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("detail page, badge") << "B1B1" << 2 << 10;
+    QTest::newRow("detail page, no badge") << "B1B1" << 0 << 0;
+    QTest::newRow("editor overview, badge") << "P" << 2 << 10;
+}
+
+void TstDetailBlocks::freeTextKeepsClearOfTheBadge()
+{
+    QFETCH(QString, pageCode);
+    QFETCH(int, badge);
+    QFETCH(int, offset);
+    currentpage = pageCode;
+    tItem ad = fullAd();
+    ad.badgenumber = badge;
+    ad.badgetekst = QStringLiteral("New");
+    const int y = items->showFreetext(page.get(), 40, 65, ad);
+    auto *block = page->findChild<TRectangle *>(QStringLiteral("FreetextBlock"));
+    QVERIFY(block);
+    QCOMPARE(block->y(), 40 + offset);
+    QCOMPARE(y, 40 + offset + (pageCode == "B1B1" ? 0 : 5) + block->height());
 }
 
 void TstDetailBlocks::editorOverviewShowsEveryPieceWithPlaceholders()

@@ -201,9 +201,9 @@ private slots:
         QString place = lan(479);
         if (place.contains('*'))
             place.replace(place.indexOf('*'), 1, gpszipcode);
-        QCOMPARE(events, (QStringList{"page:Y3:fwd:W", "call:TFrameY3.ShowNOTGranted", "call:TframeA.Label10:" + place,
-                                      "call:TframeA.ShowData", "restart", "call:TFrameQ5.ProcessCityList:cities",
-                                      "call:TFrameK.ShowData"}));
+        QCOMPARE(events, (QStringList{"page:Y3:fwd:B1B", "call:TFrameY3.ShowNOTGranted",
+                                      "call:TframeA.Label10:" + place, "call:TframeA.ShowData", "restart",
+                                      "call:TFrameQ5.ProcessCityList:cities", "call:TFrameK.ShowData"}));
         QCOMPARE(searchfor.laatste_postcode, gpszipcode);
         QCOMPARE(idle.have_udp.load(), 0);
         QVERIFY(!udpbusy.load());

@@ -129,6 +129,8 @@ private slots:
     void refusedPermission();
     void noSourceKeepsStoredPosition();
     void nmeaSourceMovesSearchCentre();
+    void followsMovesBeyondAThirdOfTheRadius_data();
+    void followsMovesBeyondAThirdOfTheRadius();
     void screenshots();
 };
 
@@ -411,6 +413,46 @@ void TestResults::nmeaSourceMovesSearchCentre()
     QVERIFY(!gps->sensoron);
     gps->SetSourceForTest(nullptr);
     cfgfile.clear();
+}
+
+void TestResults::followsMovesBeyondAThirdOfTheRadius_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("metresNorth");
+    QTest::addColumn<bool>("moves");
+    // The search radius is 16 km: a third of it is 5333 m; the walking distance is 500 m.
+    QTest::newRow("search, 3 km") << 1 << 3000.0 << false;
+    QTest::newRow("search, 6 km") << 1 << 6000.0 << true;
+    QTest::newRow("look around, beyond a third of the walking distance") << 2 << 300.0 << false;
+    QTest::newRow("look around, 5 km") << 2 << 5000.0 << false;
+    QTest::newRow("look around, 6 km") << 2 << 6000.0 << true;
+}
+
+void TestResults::followsMovesBeyondAThirdOfTheRadius()
+{
+    QFETCH(int, mode);
+    QFETCH(double, metresNorth);
+    QFETCH(bool, moves);
+    Search s;
+    TdmGPS *gps = EnsureGPS();
+    gps->DataModuleCreate();
+    gps->SetSourceForTest(nullptr);
+    openSearch(s, mode);
+    searchfor.radius = 16000;
+    searchfor.uselocation = true;
+    TFrameB1B *f = results(s);
+    QCOMPARE(walkingdistance, 500);
+    s.answer(mode == 1 ? dbitemsll : dbAroundHere, reply({ad(1, 100)}));
+    s.deliver();
+    const int asked = s.sent.size();
+    const double lat = kLat + metresNorth / 111195.0;
+    // One reading away is not enough; the second in a row moves the centre.
+    gps->LocationSensor1LocationChanged(lat, kLong);
+    QCOMPARE(searchfor.lat, rad(kLat));
+    gps->LocationSensor1LocationChanged(lat, kLong);
+    QCOMPARE(std::fabs(searchfor.lat - rad(lat)) < 1e-12, moves);
+    QCOMPARE(f->listlat, searchfor.lat);
+    QCOMPARE(s.sent.size() > asked, moves);
 }
 
 // Pictures of the search screens for a look by eye; runs only when ORMSVALE_SHOT_DIR names a

@@ -119,6 +119,47 @@ private slots:
         QCOMPARE(lastinactive, now);
     }
 
+    // Phones report the application's lifecycle; the desktop has only window events, and
+    // leaving the window there marks nothing for a new fetch and saves nothing.
+    void lifecycleEventsOnlyWherePlatformHasThem_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("desktop") << false;
+        QTest::newRow("phone") << true;
+    }
+    void lifecycleEventsOnlyWherePlatformHasThem()
+    {
+        QFETCH(bool, phone);
+        shellservices::SetApplicationEventServiceForTest(phone);
+        Shell shell;
+        shell.form->doCreate(); // as a retry after a failed start does
+        QCOMPARE(shell.form->AppEventsListened(), phone);
+        const QString notSupported = QStringLiteral("Application Event Service is not supported.");
+        QCOMPARE(testsupport::logText().count(notSupported), phone ? 0 : 1);
+
+        searchfor.mustrefresh_items = false;
+        searchfor.mustrefresh_item = false;
+        cfgfile = datadir + "Ormsvale.cfg";
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(searchfor.mustrefresh_items, phone);
+        QCOMPARE(searchfor.mustrefresh_item, phone);
+        QCOMPARE(QFile::exists(cfgfile), phone);
+        emit qApp->applicationStateChanged(Qt::ApplicationSuspended);
+        QCOMPARE(enteredbackground, phone);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+
+        // The window events act on both.
+        searchfor.mustrefresh_items = false;
+        shell.form->FormDeactivate();
+        QVERIFY(!appactive);
+        QVERIFY(!searchfor.mustrefresh_items);
+        shell.form->FormActivate();
+        QVERIFY(appactive);
+        QVERIFY(testsupport::logText().contains("OnDeactivate (Windows)"));
+        shellservices::SetApplicationEventServiceForTest(std::nullopt);
+        cfgfile.clear();
+    }
+
     void transportErrorRestartsTheExchange()
     {
         Shell shell;

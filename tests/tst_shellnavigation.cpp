@@ -1,9 +1,14 @@
 // Page changes, the page table's calls and return pages, Back, the menu and the page trail.
 #include "app/pagetable.h"
+#include "net/replydispatch.h"
+#include "net/udmhttp.h"
 #include "shellfixture.h"
+#include "testsupport.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 
 using namespace shelltest;
@@ -177,6 +182,22 @@ private slots:
         QVERIFY(!shell.form->MapPanel->isVisible());
         QTest::qWait(150);
         QVERIFY(RecordingFrame::calls().isEmpty()); // no slide, no ShowData
+    }
+
+    // The idle pass shows the notice of a refused location permission over the results list,
+    // the only screen that switches the sensor on; Back leads there again.
+    void refusedLocationNoticeLeadsBackToTheResults()
+    {
+        registerRecording("B1B");
+        Shell shell;
+        shell.go("B1B", "B1");
+        gpsnotgranted = true;
+        shell.runEventLoop();
+        shell.settle();
+        QCOMPARE(currentpage, QStringLiteral("Y3"));
+        QVERIFY(!gpsnotgranted);
+        shell.back();
+        QCOMPARE(currentpage, QStringLiteral("B1B"));
     }
 
     void editorsAskBeforeBack_data()
@@ -356,6 +377,85 @@ private slots:
         QCOMPARE(shell.form->ToastRect->isVisible(), !toast.isEmpty());
         if (!toast.isEmpty())
             QCOMPARE(shell.form->ToastLabel->text(), toast);
+    }
+
+    // The ad-count replies: "a" is a JSON array with one caption per range of 100 ads. One range
+    // opens the list, more open the range list; an unreadable "a" counts as no range.
+    void adCountReply_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QStringList>("ranges");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("one range") << R"(["Atelier Zee - Zonnehoek"])" << QStringList{"Atelier Zee - Zonnehoek"} << "D";
+        QTest::newRow("three ranges") << R"(["Atelier - De Bruijn","De Jong - Kramer","Kroon - Zon"])"
+                                      << QStringList{"Atelier - De Bruijn", "De Jong - Kramer", "Kroon - Zon"} << "A6";
+        QTest::newRow("no ads") << "[]" << QStringList{} << "D";
+        QTest::newRow("not JSON") << "3 ranges" << QStringList{} << "D";
+        QTest::newRow("an object") << R"({"1":"A - B","2":"C - D"})" << QStringList{} << "D";
+    }
+    void adCountReply()
+    {
+        QFETCH(QString, a);
+        QFETCH(QStringList, ranges);
+        QFETCH(QString, page);
+        Shell shell;
+        mycontent_ranges = -1;
+        const QJsonObject reply{{"z", "47"}, {"w", "250"}, {"a", a}};
+        replyDispatch().HandleReply(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        shell.settle();
+        QCOMPARE(mycontent_ranges, int(ranges.size()));
+        QCOMPARE(mycontent_rangetexts, ranges);
+        QCOMPARE(currentpage, page);
+    }
+
+    // The same against the local server: a team member's own ads fit in one range, all ads of
+    // the demo need several.
+    void adCountFromTheLocalServer_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("own ads") << "btnMenu8" << false;
+        QTest::newRow("all ads") << "btnMenu10" << true;
+    }
+    void adCountFromTheLocalServer()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, several);
+        testsupport::LocalServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        Shell shell;
+        comm.ipv = 4;
+        comm.useudp = 1;
+        comm.portudp2 = server.ports().udp2;
+        SetHttpPortOverride(server.ports().http);
+        dmhttp->setupudp2();
+        profile.db_id = 103; // the demo's team member
+        profile.is_team = true;
+        profile.is_advertiser = true;
+        mycontent_ranges = -1;
+        shell.form->Showmenu();
+        QTest::mouseClick(shell.form->menuButtons.value(entry), Qt::LeftButton);
+        QVERIFY(shell.waitUntil([] { return mycontent_ranges >= 0; }));
+        shell.settle();
+        QVERIFY(mycontent_ranges >= 1);
+        QCOMPARE(mycontent_ranges >= 2, several);
+        QCOMPARE(int(mycontent_rangetexts.size()), mycontent_ranges);
+        for (const QString &caption : mycontent_rangetexts)
+            QVERIFY2(caption.contains(" - "), qPrintable(caption));
+        QCOMPARE(currentpage, QString(several ? "A6" : "D"));
+        SetHttpPortOverride(0);
+    }
+
+    // The page code in the top bar shows whole, four-character codes too.
+    void pageCodeShowsWhole()
+    {
+        Shell shell;
+        profile.is_team = true;
+        shell.go("M2A1", "P");
+        QVERIFY(shell.form->Label3->isVisible());
+        QCOMPARE(shell.form->Label3->text(), QStringLiteral("M2A1"));
+        const int room = shell.form->Label3->width() - 12; // the button's text padding
+        QVERIFY(shell.form->Label3->fontMetrics().horizontalAdvance("M2A1") <= room);
     }
 
     void helpIconFollowsThePage_data()

@@ -5,6 +5,7 @@
 #include "common/logfile.h"
 #include "device/udmgps.h"
 #include "listing/udmitems.h"
+#include "net/receivers.h"
 #include "net/replydispatch.h"
 #include "net/requestwiring.h"
 #include "net/udmhttp.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -139,6 +142,7 @@ TForm1::~TForm1()
     if (replyDispatch().window() == replyWindow.get())
         replyDispatch().setWindow(nullptr);
     numberedRequests().setBusyIndicator({});
+    receivers::RegisterTeamItemsParser(nullptr);
     if (Form1 == this)
         Form1 = nullptr;
     delete dmhttp; // waits for its tasks; they write only globals
@@ -175,6 +179,7 @@ void TForm1::createCommunication()
     connect(dmhttp, &Tdmhttp::markerRaised, this, &TForm1::WakeIdle);
     ConnectRequestTransports(dmhttp);
     numberedRequests().setBusyIndicator([this](int delta) { AniAan(delta); });
+    receivers::RegisterTeamItemsParser([this](const QString &a) { return Parse_team_items(a); });
     if (!replyWindow)
         replyWindow = std::make_unique<ReplyWindow>(*this);
     replyDispatch().setWindow(replyWindow.get());
@@ -217,28 +222,52 @@ void TForm1::doCreate()
     shellservices::LoadUiLanguage();
     SetLan();
     if (!doCreateRan) {
-        // Application state changes stand for the platform's lifecycle events.
-        connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
-                    const Qt::ApplicationState before = previous;
-                    previous = state;
-                    if (state == Qt::ApplicationActive) {
-                        if (before != Qt::ApplicationInactive)
-                            AppEvent(AppEventKind::WillBecomeForeground);
-                        AppEvent(AppEventKind::BecameActive);
-                    } else if (state == Qt::ApplicationInactive) {
-                        AppEvent(AppEventKind::WillBecomeInactive);
-                    } else { // hidden or suspended
-                        if (before == Qt::ApplicationActive)
-                            AppEvent(AppEventKind::WillBecomeInactive);
-                        AppEvent(AppEventKind::EnteredBackground);
-                    }
-                });
+        if (shellservices::HasApplicationEventService())
+            listenToAppEvents();
+        else
+            Log("Application Event Service is not supported.");
         connect(qApp, &QGuiApplication::saveStateRequest, this, [this] { FormSaveState(); });
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { AppEvent(AppEventKind::WillTerminate); });
         doCreateRan = true;
     }
     LogTime("doCreate");
+}
+
+// On phones Qt's application states stand for the platform's lifecycle events. On the desktop
+// they follow window focus, so they are not used there: switching windows is no stay in the
+// background.
+void TForm1::listenToAppEvents()
+{
+    appEventsListened = true;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this, previous = QGuiApplication::applicationState()](Qt::ApplicationState state) mutable {
+                const Qt::ApplicationState before = previous;
+                previous = state;
+                if (state == Qt::ApplicationActive) {
+                    if (before != Qt::ApplicationInactive)
+                        AppEvent(AppEventKind::WillBecomeForeground);
+                    AppEvent(AppEventKind::BecameActive);
+                } else if (state == Qt::ApplicationInactive) {
+                    AppEvent(AppEventKind::WillBecomeInactive);
+                } else { // hidden or suspended
+                    if (before == Qt::ApplicationActive)
+                        AppEvent(AppEventKind::WillBecomeInactive);
+                    AppEvent(AppEventKind::EnteredBackground);
+                }
+            });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { AppEvent(AppEventKind::WillTerminate); });
+}
+
+int TForm1::Parse_team_items(const QString &a)
+{
+    mycontent_rangetexts.clear();
+    const QJsonDocument doc = QJsonDocument::fromJson(a.toUtf8());
+    if (!doc.isArray()) {
+        Log("ad ranges not readable: " + a.left(200));
+        return 0;
+    }
+    for (const QJsonValue &caption : doc.array())
+        mycontent_rangetexts.append(caption.isString() ? caption.toString() : QString());
+    return int(mycontent_rangetexts.size());
 }
 
 void TForm1::showEvent(QShowEvent *e)

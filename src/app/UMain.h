@@ -42,7 +42,8 @@ public:
     void FormSaveState();
     void FormClose();
     void FormResize();
-    // Application events, mapped from the platform's application-state changes.
+    // Application events, mapped from the platform's application-state changes where the
+    // platform has such events (phones); AppEventsListened() says whether they are.
     enum class AppEventKind {
         FinishedLaunching,
         BecameActive,
@@ -55,6 +56,10 @@ public:
         TimeChange
     };
     bool AppEvent(AppEventKind event);
+    bool AppEventsListened() const { return appEventsListened; }
+    // Reads "a" of the ad-count replies: a JSON array of range captions, kept for the range
+    // list. Returns the number of ranges; text that is no such array counts as none.
+    int Parse_team_items(const QString &a);
     void deleteoldfiles(int dagen);
     // The idle handler: runs when the user-interface thread is about to wait for events.
     void AppIdle();
@@ -119,6 +124,7 @@ protected:
 
 private:
     void createCommunication();
+    void listenToAppEvents();
     void buildTopBar();
     void buildMenu();
     void buildFeedback();
@@ -203,6 +209,7 @@ private:
     bool helpOpen = false;
     bool idleHookInstalled = false;
     bool doCreateRan = false;
+    bool appEventsListened = false;
     QMetaObject::Connection idleConnection;
 };
 

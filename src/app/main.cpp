@@ -114,7 +114,8 @@ int main(int argc, char *argv[])
     if (hasOption(argc, argv, "--quit-after-paint"))
         form.installEventFilter(&quitAfterPaint);
     form.show();
-    form.AppEvent(TForm1::AppEventKind::FinishedLaunching);
+    if (form.AppEventsListened())
+        form.AppEvent(TForm1::AppEventKind::FinishedLaunching);
     const int rc = app.exec();
     FinishCommon();
     return rc;

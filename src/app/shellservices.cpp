@@ -72,6 +72,25 @@ void SetStartedWithArguments(bool on) { g_startedWithArguments = on; }
 
 } // namespace shellservices
 
+namespace {
+std::optional<bool> g_appEventServiceOverride;
+} // namespace
+
+namespace shellservices {
+bool HasApplicationEventService()
+{
+    if (g_appEventServiceOverride)
+        return *g_appEventServiceOverride;
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void SetApplicationEventServiceForTest(std::optional<bool> on) { g_appEventServiceOverride = on; }
+} // namespace shellservices
+
 #include <QCoreApplication>
 #include <QTimer>
 

@@ -6,6 +6,7 @@
 // exchange, requests), gathered in one place. Tests can replace the startup exchange.
 
 #include <functional>
+#include <optional>
 
 namespace shellservices {
 // UI text n in the current language.
@@ -37,6 +38,13 @@ bool GpsFixToggle();
 // The server host shown under the logo for development runs, empty when none.
 bool StartedWithArguments();
 void SetStartedWithArguments(bool on);
+} // namespace shellservices
+
+namespace shellservices {
+// Whether the platform delivers application lifecycle events (becoming active or inactive,
+// entering the background): phones do; on the desktop only the window's own events exist.
+bool HasApplicationEventService();
+void SetApplicationEventServiceForTest(std::optional<bool> on); // nullopt restores the platform's
 } // namespace shellservices
 
 namespace shellservices {

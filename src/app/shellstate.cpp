@@ -15,6 +15,7 @@ int unsavedchanges = 0;
 bool mycontent_refresh = false;
 bool mycontent_all = false;
 int mycontent_ranges = 0;
+QStringList mycontent_rangetexts;
 
 namespace {
 std::function<double()> &clockOverride()
@@ -45,6 +46,7 @@ void ResetShellState()
     mycontent_refresh = false;
     mycontent_all = false;
     mycontent_ranges = 0;
+    mycontent_rangetexts.clear();
     smallads_mustrefresh = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,8 @@ extern int unsavedchanges;
 extern bool mycontent_refresh;
 extern bool mycontent_all;
 extern int mycontent_ranges;
+// The captions of those ranges of 100 ads ("first title - last title"), for the range list.
+extern QStringList mycontent_rangetexts;
 
 // The shell's clock (day count). Tests replace it to check the time rules.
 namespace shellclock {

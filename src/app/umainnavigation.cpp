@@ -13,6 +13,7 @@
 #include "ui/uistyle.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTimer>
@@ -38,6 +39,14 @@ bool LogPanelAllowed()
 }
 
 int scaled(double v) { return int(std::lround(v * (uiscale > 0 ? uiscale : 1.0))); }
+
+int widestPageCode(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QString &code : pagetable::Codes())
+        widest = std::max(widest, metrics.horizontalAdvance(code));
+    return widest;
+}
 double scaleOrOne() { return uiscale > 0 ? uiscale : 1.0; }
 
 TTapButton *topBarButton(QWidget *parent, const char *name, const char *icon)
@@ -144,12 +153,13 @@ void TForm1::layoutTopBar()
     lblHelpCaption->setGeometry(w - icon, h - captionH, icon, captionH);
     ui::SetScaledFont(lblMenuCaption, 8, scaleOrOne());
     ui::SetScaledFont(lblHelpCaption, 8, scaleOrOne());
-    // Right of the logo: busy indicator, page code, help icon.
+    // Right of the logo: busy indicator, page code, help icon. The page code's room fits the
+    // widest code whole (four characters such as "M2A1"), plus the button's text padding.
+    ui::SetScaledFont(Label3, 11, scaleOrOne());
     const int spin = scaled(24);
-    const int codeW = scaled(40);
+    const int codeW = std::max(scaled(40), widestPageCode(Label3->fontMetrics()) + 14);
     Label3->setGeometry(w - icon - codeW, 0, codeW, h);
     AniIndicator1->setGeometry(w - icon - codeW - spin - scaled(2), (h - spin) / 2, spin, spin);
-    ui::SetScaledFont(Label3, 11, scaleOrOne());
     Label3->raise();
     MenuPanel->move(0, h);
 }

@@ -204,7 +204,7 @@ int TdmItems::showFreetext(QWidget *parent, int atop, int aheight, tItem thisite
     piece.fontSize = pageIs("P2") ? 12.1 : 14;
     piece.align = empty && onEditorOverview() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop;
     piece.marginTop = 10;
-    piece.topOffset = thisitem.badgenumber >= 1 && !thisitem.badgetekst.isEmpty() && !pageIs("B1B1") ? 10 : 0;
+    piece.topOffset = thisitem.badgenumber >= 1 && !thisitem.badgetekst.isEmpty() ? 10 : 0;
     TRectangle *block = textBlock(parent, atop, sc, piece);
     block->setTag(2);
     block->setTagString(thisitem.returnpage);

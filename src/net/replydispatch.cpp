@@ -157,7 +157,8 @@ void TReplyDispatch::screenFlags()
     if (m_window->TakeRestartRequest())
         m_window->StartRestartTimer();
     if (m_window->TakeGpsNotGranted()) {
-        show(QStringLiteral("Y3"), true, QStringLiteral("W"));
+        // Only the results list switches the sensor on, so Back from the notice leads there.
+        show(QStringLiteral("Y3"), true, QStringLiteral("B1B"));
         receivers::Call(Receiver::Y3_ShowNOTGranted);
     }
     if (idle.G_mustshowmessages.exchange(false))

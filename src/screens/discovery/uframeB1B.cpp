@@ -495,8 +495,9 @@ void TFrameB1B::FollowLocation()
         return;
     const double lat = radians(gps->fixlat);
     const double lon = radians(gps->fixlong);
-    const double radius = resultlistmode == 2 ? walkingdistance : searchfor.radius;
-    if (Distance(lat, lon, listlat, listlong) > radius / 3.0)
+    // A move counts once it leaves a third of the search radius, in both modes: the walking
+    // distance only limits which ads the look-around list shows.
+    if (Distance(lat, lon, listlat, listlong) > searchfor.radius / 3.0)
         ++havenewsearchpos;
     else
         havenewsearchpos = 0;
