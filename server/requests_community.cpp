@@ -23,10 +23,13 @@ QString interestMode(const QJsonObject &request)
     return mode == QLatin1String("RX") || mode == QLatin1String("TX") ? mode : QString();
 }
 
-// The owner of an interest link: the user for "RX", the ad for "TX"; empty when it does not exist.
+// The owner of an interest link: the user for "RX", the ad for "TX"; empty when it does not exist
+// or the mode is neither.
 std::optional<qint64> linkOwner(ServerContext &context, const QString &mode, const QJsonObject &request,
                                 const char *userKey, const char *itemKey)
 {
+    if (mode.isEmpty())
+        return std::nullopt;
     if (mode == QLatin1String("RX")) {
         const auto user = req::id(request, userKey);
         return user && req::accountExists(context, *user) ? user : std::nullopt;
@@ -62,7 +65,7 @@ void insertInterest(ServerContext &context, const QJsonObject &request, wire::Or
 {
     const QString mode = interestMode(request);
     const QString text = req::text(request, "b").simplified();
-    const auto owner = mode.isEmpty() ? std::nullopt : linkOwner(context, mode, request, "a", "d");
+    const std::optional<qint64> owner = linkOwner(context, mode, request, "a", "d");
     if (!owner || text.size() < 3 || text.size() > 100)
         return answer(reply, QStringLiteral("-1"));
     if (mode == QLatin1String("TX") && !adMayOfferMore(context, *owner))
@@ -95,7 +98,7 @@ void subscribeInterest(ServerContext &context, const QJsonObject &request, wire:
 {
     const QString mode = interestMode(request);
     const auto interest = req::id(request, "b");
-    const auto owner = mode.isEmpty() ? std::nullopt : linkOwner(context, mode, request, "a", "d");
+    const std::optional<qint64> owner = linkOwner(context, mode, request, "a", "d");
     const bool known =
         interest
         && sql::scalar(dbOf(context), QStringLiteral("SELECT COUNT(*) FROM interests WHERE id = ?"), {*interest})
