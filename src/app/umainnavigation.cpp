@@ -39,6 +39,7 @@ bool LogPanelAllowed()
 }
 
 int scaled(double v) { return int(std::lround(v * (uiscale > 0 ? uiscale : 1.0))); }
+double scaleOrOne() { return uiscale > 0 ? uiscale : 1.0; }
 
 int widestPageCode(const QFontMetrics &metrics)
 {
@@ -47,7 +48,6 @@ int widestPageCode(const QFontMetrics &metrics)
         widest = std::max(widest, metrics.horizontalAdvance(code));
     return widest;
 }
-double scaleOrOne() { return uiscale > 0 ? uiscale : 1.0; }
 
 TTapButton *topBarButton(QWidget *parent, const char *name, const char *icon)
 {
