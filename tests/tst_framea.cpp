@@ -31,6 +31,7 @@
 using fakepeers::HttpPeer;
 using fakepeers::UdpPeer;
 using shelltest::Shell;
+using testsupport::logText;
 
 namespace {
 
@@ -59,12 +60,6 @@ void typeTo(TSearchEdit *edit, const QString &target)
     for (const QChar c : target.mid(common))
         QTest::keyClicks(edit, QString(c));
     QTRY_VERIFY_WITH_TIMEOUT(exchangesSettled(), 5000);
-}
-
-QString logText()
-{
-    QFile f(logfile);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 QString sentText(const QByteArray &datagram)
