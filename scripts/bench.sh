@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 source "$ROOT/scripts/env.sh"
 BUILD="$ROOT/build-bench"
-BUILD_TYPE=Release "$ROOT/scripts/build.sh" "$BUILD" >/dev/null
+BUILD_TYPE=Release "$ROOT/scripts/build.sh" "$BUILD" -DORMSVALE_BENCH=ON >/dev/null
 FILTER="${1:-}"
 OUT="$(mktemp)"
 trap 'rm -f "$OUT"' EXIT

@@ -4,13 +4,11 @@
 // (the client side under test blocks the test thread). They record what they received and
 // answer with whatever the test decides, including malformed frames.
 
+#include "common/threadhandoff.h"
 #include "protocol/wire.h"
 
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QNetworkDatagram>
-#include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -23,7 +21,9 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace fakepeers {
 
@@ -32,12 +32,12 @@ public:
     quint16 port() const { return m_port.load(); }
     QList<QByteArray> received() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_received;
     }
     int receivedCount() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         return int(m_received.size());
     }
 
@@ -45,26 +45,28 @@ protected:
     explicit PeerThread(const QHostAddress &address) : m_address(address) {}
     void startAndWait()
     {
+        std::future<void> ready = m_ready.get_future();
         start();
-        m_ready.acquire();
+        ready.wait();
     }
     void stop()
     {
         quit();
-        wait();
+        threadhandoff::Join(this);
     }
     void record(const QByteArray &data)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_received << data;
     }
     void run() override
     {
         QObject context;
         setup(&context);
-        m_ready.release();
+        m_ready.set_value();
         exec();
         teardown();
+        threadhandoff::HandOver(this); // for stop()
     }
     virtual void setup(QObject *context) = 0;
     virtual void teardown() {}
@@ -73,8 +75,8 @@ protected:
     std::atomic<quint16> m_port{0};
 
 private:
-    QSemaphore m_ready;
-    mutable QMutex m_mutex;
+    std::promise<void> m_ready;
+    mutable std::mutex m_mutex;
     QList<QByteArray> m_received;
 };
 
@@ -173,7 +175,7 @@ public:
     ~HttpPeer() override { stop(); }
     QList<QByteArray> paths() const
     {
-        QMutexLocker lock(&m_pathMutex);
+        std::lock_guard lock(m_pathMutex);
         return m_paths;
     }
 
@@ -225,7 +227,7 @@ private:
         const QByteArray path = head.split(' ').value(1);
         record(body);
         {
-            QMutexLocker lock(&m_pathMutex);
+            std::lock_guard lock(m_pathMutex);
             m_paths << path;
         }
         buffer->clear();
@@ -238,7 +240,7 @@ private:
     Answer m_answer;
     QString m_certFile;
     QString m_keyFile;
-    mutable QMutex m_pathMutex;
+    mutable std::mutex m_pathMutex;
     QList<QByteArray> m_paths;
 };
 

@@ -34,19 +34,20 @@ struct Listing {
     QStringList toasts;
     double scale = 1;
 
-    // Once per test program.
-    static void LoadEnglishTexts()
+    // Once per test program; false when the table cannot be read.
+    [[nodiscard]] static bool LoadEnglishTexts()
     {
         QStandardPaths::setTestModeEnabled(true);
         QFile table(testsupport::sourcePath("data/lan_EN.txt"));
-        QVERIFY(table.open(QIODevice::ReadOnly));
-        QVERIFY(ParseLanguage(QString::fromUtf8(table.readLine()), false));
+        return table.open(QIODevice::ReadOnly) && ParseLanguage(QString::fromUtf8(table.readLine()), false);
     }
 
     // Before each test: fresh state, modules and a page of `pageSize` while `onPage` is shown.
-    void SetUp(const QString &onPage, QSize pageSize)
+    // False when there is no data folder to work in.
+    [[nodiscard]] bool SetUp(const QString &onPage, QSize pageSize)
     {
-        QVERIFY(dir.isValid());
+        if (!dir.isValid())
+            return false;
         SetDefaults();
         ResetListingState();
         datadir = dir.path() + QLatin1Char('/');
@@ -70,6 +71,7 @@ struct Listing {
         page = std::make_unique<QWidget>();
         page->resize(pageSize);
         currentpage = onPage;
+        return true;
     }
 
     void TearDown()

@@ -46,6 +46,16 @@ public:
     QString HelpMode() const override { return mode; }
 };
 
+// Taps the middle of a widget as a user does. False, and nothing tapped, when the widget is
+// missing or not shown: check it where it is called (QVERIFY(tap(w))), so the test stops there.
+[[nodiscard]] inline bool tap(QWidget *w)
+{
+    if (!w || !w->isVisible())
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    return true;
+}
+
 inline void registerRecording(const QString &code)
 {
     frameregistry::Register(code, [](QWidget *owner) -> TPageFrame * { return new RecordingFrame(owner); });
@@ -72,7 +82,10 @@ struct Shell {
         form = std::make_unique<TForm1>();
         form->resize(size);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // A constructor cannot stop the test that builds it, and no test of the window means
+        // anything when the platform never shows it: stop the whole program with the reason.
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the main window was never shown (QT_QPA_PLATFORM=%s)", qgetenv("QT_QPA_PLATFORM").constData());
         // Texts show as their numbers, so tests see which text a caption took.
         uitexts.clear();
         if (startupok)

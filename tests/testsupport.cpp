@@ -4,6 +4,7 @@
 #include "serverdatabase.h"
 #include "serveroptions.h"
 
+#include "common/threadhandoff.h"
 #include "common/uCommon.h"
 #include "net/udmhttp.h"
 #include "protocol/wire.h"
@@ -21,6 +22,12 @@
 namespace testsupport {
 
 QString sourcePath(const QString &relative) { return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative; }
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
 
 namespace {
 
@@ -97,19 +104,16 @@ bool LocalServer::start()
     if (!ormsvale::server::parseServerOptions(serverArguments(m_args, m_dataDir.path()), options, m_error))
         return false;
     copyDemoStore(m_dataDir.path());
+    m_inbox = new threadhandoff::Inbox;
+    m_inbox->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_inbox, &QObject::deleteLater);
     m_thread.start();
     bool ok = false;
-    auto *anchor = new QObject;
-    anchor->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(
-        anchor,
-        [&] {
-            m_server = new ormsvale::server::OrmsvaleServer(options);
-            ok = m_server->start(m_error);
-            m_ports = m_server->ports();
-        },
-        Qt::BlockingQueuedConnection);
-    anchor->deleteLater();
+    m_inbox->postAndWait([&] {
+        m_server = new ormsvale::server::OrmsvaleServer(options);
+        ok = m_server->start(m_error);
+        m_ports = m_server->ports();
+    });
     if (!ok)
         stop();
     return ok;
@@ -119,18 +123,13 @@ void LocalServer::stop()
 {
     if (!m_thread.isRunning())
         return;
-    auto *anchor = new QObject;
-    anchor->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(
-        anchor,
-        [this, anchor] {
-            delete m_server;
-            m_server = nullptr;
-            anchor->deleteLater();
-        },
-        Qt::BlockingQueuedConnection);
+    m_inbox->postAndWait([this] {
+        delete m_server;
+        m_server = nullptr;
+    });
     m_thread.quit();
     m_thread.wait();
+    m_inbox = nullptr; // deleted on its thread as that ended
 }
 
 LocalServerProcess::LocalServerProcess(const QStringList &args) : m_args(args) {}

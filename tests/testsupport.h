@@ -15,10 +15,17 @@
 namespace ormsvale::server {
 class OrmsvaleServer;
 }
+namespace threadhandoff {
+class Inbox;
+}
 
 namespace testsupport {
 // Folder with the project's sources, for fixtures under data/ and tests/fixtures/.
 QString sourcePath(const QString &relative);
+
+// Writes `bytes` as the whole content of `path`; false when it could not be written whole.
+// Check it at the call site (QVERIFY), so that a test stops where its fixture failed.
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
 
 using ServerPorts = ormsvale::server::ServerPorts;
 
@@ -50,6 +57,7 @@ private:
     QStringList m_args;
     QTemporaryDir m_dataDir;
     QThread m_thread;
+    threadhandoff::Inbox *m_inbox = nullptr; // runs our calls on m_thread
     ormsvale::server::OrmsvaleServer *m_server = nullptr;
     ServerPorts m_ports;
     QString m_error;

@@ -46,12 +46,12 @@ tItem fullAd()
     return item;
 }
 
-void writePicture(const QString &path, QSize size)
+[[nodiscard]] bool writePicture(const QString &path, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0x3a, 0x7b, 0xd5));
     QPainter(&image).fillRect(QRect(0, 0, size.width() / 2, size.height() / 2), Qt::yellow);
-    QVERIFY(image.save(path));
+    return image.save(path);
 }
 
 QString labelText(QWidget *block)
@@ -90,11 +90,11 @@ private:
     QList<QUrl> opened;
 };
 
-void TstDetailBlocks::initTestCase() { LoadEnglishTexts(); }
+void TstDetailBlocks::initTestCase() { QVERIFY(LoadEnglishTexts()); }
 
 void TstDetailBlocks::init()
 {
-    SetUp(QStringLiteral("B1B1"), QSize(360, 2000));
+    QVERIFY(SetUp(QStringLiteral("B1B1"), QSize(360, 2000)));
     ResetDetailState();
     opened.clear();
     SetUrlOpener([this](const QUrl &url) {
@@ -124,7 +124,7 @@ void TstDetailBlocks::photoKeepsItsProportions()
     QFETCH(QSize, picture);
     QFETCH(int, blockWidth);
     QFETCH(int, blockHeight);
-    writePicture(datadir + "zeezicht-1.png", picture);
+    QVERIFY(writePicture(datadir + "zeezicht-1.png", picture));
     page->resize(blockWidth + 10, 2000); // blocks keep 5 from each side
     const tItem ad = fullAd();
     const int y = items->showphoto(page.get(), 100, 40, ad, 1);
@@ -157,7 +157,7 @@ void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow()
     stack.showBlocks();
     QVERIFY(block->isVisible());
 
-    writePicture(datadir + ad.photo1, QSize(400, 300));
+    QVERIFY(writePicture(datadir + ad.photo1, QSize(400, 300)));
     auto *photo = block->findChild<TImage *>(QStringLiteral("Photo1"));
     QVERIFY(pictures->loadlocal(11, ad.photo1, photo));
     QCOMPARE(block->height(), 150);
@@ -454,7 +454,7 @@ void TstDetailBlocks::streetShowsTheAdOnTheMap()
 
 void TstDetailBlocks::photoTapOpensTheViewer()
 {
-    writePicture(datadir + "zeezicht-1.png", QSize(400, 300));
+    QVERIFY(writePicture(datadir + "zeezicht-1.png", QSize(400, 300)));
     items->showphoto(page.get(), 0, 40, fullAd(), 1);
     page->show();
     auto *photo = page->findChild<TImage *>(QStringLiteral("Photo1"));

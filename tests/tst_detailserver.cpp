@@ -1,22 +1,15 @@
 // The ad detail page against the local server over loopback: the ad fetched with "z=getitem",
 // its views and likes with the numbered request, and an id that names no ad.
 
-#include "listing/detailstate.h"
-#include "listing/listingstate.h"
-#include "listing/udmitems.h"
 #include "net/requestwiring.h"
 #include "net/udmhttp.h"
-#include "net/udmpictures.h"
 #include "net/udprequests.h"
 #include "screens/discovery/uframeB1B1.h"
-#include "shellfixture.h"
-#include "testsupport.h"
+#include "servedfixture.h"
 #include "ui/trectangle.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
-
-using shelltest::Shell;
 
 class TstDetailServer : public QObject {
     Q_OBJECT
@@ -30,51 +23,26 @@ private:
     void open(int id);
     TFrameB1B1 *frame() const;
 
-    std::unique_ptr<testsupport::LocalServer> server;
-    std::unique_ptr<Shell> shell;
-    std::unique_ptr<TdmItems> items;
-    std::unique_ptr<Tdmpictures> pictures;
+    shelltest::ServedShell served;
 };
 
-void TstDetailServer::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    server = std::make_unique<testsupport::LocalServer>();
-    QVERIFY2(server->start(), qPrintable(server->errorString()));
-    // The window starts without a server; its retry then runs the real startup exchange.
-    shell = std::make_unique<Shell>(QString());
-    testsupport::pointClientAt(server->ports());
-    shellservices::SetStartupExchangeForTest({});
-    QTest::mouseClick(shell->find<TTapButton>("qdlgButton100"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(startupok, 10000);
-    ResetListingState();
-    ResetDetailState();
-    items = std::make_unique<TdmItems>();
-    ConnectListingToWindow(*items, *shell->form);
-    pictures = std::make_unique<Tdmpictures>();
-}
+void TstDetailServer::initTestCase() { QVERIFY2(served.start(), qPrintable(served.error)); }
 
-void TstDetailServer::cleanupTestCase()
-{
-    pictures.reset();
-    items.reset();
-    shell.reset();
-    server.reset();
-}
+void TstDetailServer::cleanupTestCase() { served.stop(); }
 
 TFrameB1B1 *TstDetailServer::frame() const
 {
-    return qobject_cast<TFrameB1B1 *>(shell->form->FrameOf(QStringLiteral("B1B1")));
+    return qobject_cast<TFrameB1B1 *>(served.shell->form->FrameOf(QStringLiteral("B1B1")));
 }
 
 void TstDetailServer::open(int id)
 {
     if (currentpage == QLatin1String("B1B1"))
-        shell->go(QStringLiteral("A"));
+        served.shell->go(QStringLiteral("A"));
     detailsource = 1;
     searchfor.mustrefresh_item = true;
     searchfor.item_id = id;
-    shell->go(QStringLiteral("B1B1"), QStringLiteral("A"));
+    served.shell->go(QStringLiteral("B1B1"), QStringLiteral("A"));
 }
 
 void TstDetailServer::showsAnAdFromTheServer()
@@ -94,7 +62,7 @@ void TstDetailServer::showsAnAdFromTheServer()
     QElapsedTimer waited;
     waited.start();
     while (page->ViewsLabel->text() == QStringLiteral("\u2013") && waited.elapsed() < 8000)
-        shell->runEventLoop(50);
+        served.shell->runEventLoop(50);
     QVERIFY2(page->ViewsLabel->text() != QStringLiteral("\u2013"), "no views and likes arrived");
     QVERIFY(page->LikeButton->isEnabled());
 }

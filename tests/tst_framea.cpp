@@ -81,6 +81,23 @@ QByteArray randomReply(const QList<QJsonObject> &ads)
 
 QPoint lineCentre(QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); }
 
+// Every control of the home screen that the tests drive by name, with the class it must have.
+struct NamedWidget {
+    const char *name;
+    const QMetaObject *type;
+};
+const NamedWidget kNamedWidgets[] = {
+    {"sEdit", &TSearchEdit::staticMetaObject},     {"ListBox1", &QListWidget::staticMetaObject},
+    {"Image8", &TImage::staticMetaObject},         {"RectRandom", &TRectangle::staticMetaObject},
+    {"Label10", &QLabel::staticMetaObject},        {"LeftRect", &QWidget::staticMetaObject},
+    {"RightRect", &QWidget::staticMetaObject},     {"rectButtons", &QWidget::staticMetaObject},
+    {"CornerButton1", &QWidget::staticMetaObject}, {"CornerButton7", &QWidget::staticMetaObject},
+    {"imgBtn1", &QWidget::staticMetaObject},       {"imgbtn2", &QWidget::staticMetaObject},
+    {"imgbtn3", &QWidget::staticMetaObject},       {"imgBtn6", &QWidget::staticMetaObject},
+    {"imgbtn7", &QWidget::staticMetaObject},       {"imgbtn5", &QWidget::staticMetaObject},
+    {"att1", &QWidget::staticMetaObject},          {"att3", &QWidget::staticMetaObject},
+};
+
 } // namespace
 
 class TstFrameA : public QObject {
@@ -90,11 +107,15 @@ class TstFrameA : public QObject {
     std::unique_ptr<TdmItems> items;
 
     TframeA *home() const { return qobject_cast<TframeA *>(shell->form->FrameOf("A")); }
+    // init() has checked every name of kNamedWidgets, so a test may use the control at once. A
+    // name missing from that table and from the screen stops the program here, rather than in a
+    // null pointer a few lines on.
     template <typename T> T *child(const char *name) const
     {
         T *w = home()->findChild<T *>(QString::fromLatin1(name));
         if (!w)
-            qWarning("no child %s", name);
+            qFatal("the home screen has no %s named %s (list the names tests use in kNamedWidgets)",
+                   T::staticMetaObject.className(), name);
         return w;
     }
     void pointHttpAt(const HttpPeer &peer)
@@ -119,6 +140,12 @@ private slots:
         replyDispatch().reset();
         QVERIFY(home());
         QCOMPARE(currentpage, QString("A"));
+        for (const NamedWidget &named : kNamedWidgets) {
+            const auto *w = home()->findChild<QWidget *>(QString::fromLatin1(named.name));
+            QVERIFY2(w && w->metaObject()->inherits(named.type),
+                     qPrintable(QStringLiteral("the home screen has no %1 named %2")
+                                    .arg(QLatin1String(named.type->className()), QLatin1String(named.name))));
+        }
     }
     void cleanup()
     {

@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::writeFile;
+
 // A language file whose texts 1 and 2 carry the given tag.
 QString table(const QString &tag)
 {
@@ -19,13 +21,6 @@ QString readText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
 }
 
 // Text number n of the default table shipped in data/.
@@ -229,7 +224,7 @@ void TstLanguage::loadLanguageFallbackChain()
 
     const QString cacheFile = datadir + "lan_" + code + ".txt";
     if (cached)
-        writeText(cacheFile, table("cached"));
+        QVERIFY(writeFile(cacheFile, table("cached").toUtf8()));
     SetLanguagePoster([&](const QStringList &lines) {
         const QString asked = lines.value(1).mid(4);
         requested.append(asked);
@@ -279,7 +274,7 @@ void TstLanguage::showNumbersWithShippedTable()
 
 void TstLanguage::staleDefaultIsReplaced()
 {
-    writeText(datadir + "lan_DEF.txt", table("stale"));
+    QVERIFY(writeFile(datadir + "lan_DEF.txt", table("stale").toUtf8()));
     QVERIFY(LoadLanguage("EN", false, false));
     QCOMPARE(lan(1), shippedText(1));
     QCOMPARE(readText(datadir + "lan_DEF.txt"), readText(testsupport::sourcePath("data/lan_DEF.txt")));

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using testsupport::writeFile;
+
 namespace {
 
 // A picture drawn at test time, encoded as `format` ("png", "jpeg", "gif").
@@ -41,25 +43,19 @@ QByteArray drawnPicture(QSize size, const char *format = "png")
     return bytes;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A stand-in picture server on loopback: reads one framed request per connection, records it,
 // and answers with raw bytes (after an optional delay) before it closes.
 class FakePictureServer : public QObject {
 public:
     FakePictureServer()
     {
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        server.listen(QHostAddress::LocalHost);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *s = server.nextPendingConnection())
                 serve(s);
         });
     }
+    bool listening() const { return server.isListening(); }
     quint16 port() const { return server.serverPort(); }
 
     std::function<QByteArray(const QJsonObject &)> answer = [](const QJsonObject &) { return QByteArray(); };
@@ -129,6 +125,7 @@ void TstPictures::init()
     QVERIFY(dir->isValid());
     datadir = dir->path() + QLatin1Char('/');
     fake = std::make_unique<FakePictureServer>();
+    QVERIFY(fake->listening());
     comm.httphost = QStringLiteral("127.0.0.1");
     comm.ipv = 4;
     comm.porttcp = fake->port();
@@ -173,7 +170,7 @@ void TstPictures::unsafeNameIsNeverFetchedOrWritten()
 
 void TstPictures::cachedPictureShowsWithoutNetwork()
 {
-    writeFile(datadir + "cached.png", drawnPicture(QSize(64, 48)));
+    QVERIFY(writeFile(datadir + "cached.png", drawnPicture(QSize(64, 48))));
     TImage image;
     image.resize(32, 32);
     pictures->Get_picture2(kPictureLogo, "cached.png", &image);
@@ -206,7 +203,7 @@ void TstPictures::photoLayoutRule()
     QFETCH(int, expectedHeight);
     // A logo is tried in a rectangle and a banner outside one is not needed: both keep 77.
     Q_UNUSED(inRectangle);
-    writeFile(datadir + "p.png", drawnPicture(picture));
+    QVERIFY(writeFile(datadir + "p.png", drawnPicture(picture)));
     TRectangle rect;
     rect.resize(rectWidth, 77);
     auto *image = new TImage(&rect);
@@ -366,7 +363,7 @@ void TstPictures::fetchEndToEndFromLocalServer()
     const QByteArray bytes = drawnPicture(QSize(160, 120), "png");
     if (!folder.isEmpty()) {
         QVERIFY(QDir(server.dataDir()).mkpath(folder));
-        writeFile(server.dataDir() + "/" + folder + "/served.png", bytes);
+        QVERIFY(writeFile(server.dataDir() + "/" + folder + "/served.png", bytes));
     }
     comm.porttcp = server.ports().tcp;
     QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);

@@ -12,6 +12,7 @@
 #include <QLabel>
 
 using discoverytest::Search;
+using shelltest::tap;
 
 namespace {
 
@@ -26,13 +27,6 @@ void setCategories()
 TRectangle *row(shelltest::Shell &shell, int id)
 {
     return shell.find<TRectangle>(QStringLiteral("CategoryRow%1").arg(id));
-}
-
-void tap(QWidget *w)
-{
-    QVERIFY(w);
-    QVERIFY(w->isVisible());
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 double dayCount(const QDate &d) { return ToTDateTime(d); }
@@ -69,7 +63,7 @@ void TestSearchPath::categoriesLeadToSubcategoriesOnce()
         QVERIFY(row(s.shell, id));
     QCOMPARE(row(s.shell, 5)->tagString(), QStringLiteral("Shopping"));
 
-    tap(row(s.shell, 3));
+    QVERIFY(tap(row(s.shell, 3)));
     s.shell.settle();
     QCOMPARE(currentpage, QStringLiteral("B1"));
     QCOMPARE(searchfor.categorie_id, 3);
@@ -92,7 +86,7 @@ void TestSearchPath::categoriesLeadToSubcategoriesOnce()
     // The same category again: the subcategories are kept, nothing is asked.
     s.shell.back();
     QCOMPARE(currentpage, QStringLiteral("B"));
-    tap(row(s.shell, 3));
+    QVERIFY(tap(row(s.shell, 3)));
     s.shell.settle();
     QCOMPARE(currentpage, QStringLiteral("B1"));
     QCOMPARE(s.count(10), 1);
@@ -100,7 +94,7 @@ void TestSearchPath::categoriesLeadToSubcategoriesOnce()
 
     // Another category asks again and drops the old rows first.
     s.shell.back();
-    tap(row(s.shell, 5));
+    QVERIFY(tap(row(s.shell, 5)));
     s.shell.settle();
     QCOMPARE(s.count(10), 2);
     QVERIFY(!row(s.shell, 31));
@@ -111,14 +105,14 @@ void TestSearchPath::subcategoryOpensResults()
     Search s;
     setCategories();
     s.shell.go("B", "A");
-    tap(row(s.shell, 3));
+    QVERIFY(tap(row(s.shell, 3)));
     s.shell.settle();
     s.answer(dbSubCat, R"([{"id":"31","lan_id":"0","title":"Restaurants"}])");
     s.deliver();
     searchfor.subcategorie_id = 0;
     searchfor.mustrefresh_items = false;
     searchfor.search_by_keyword = true;
-    tap(row(s.shell, 31));
+    QVERIFY(tap(row(s.shell, 31)));
     s.shell.settle();
     QCOMPARE(currentpage, QStringLiteral("B1B"));
     QCOMPARE(s.shell.form->FrameOf("B1B")->returnpage, QStringLiteral("B1"));
@@ -134,7 +128,7 @@ void TestSearchPath::emptySubcategoryListSaysSo()
     Search s;
     setCategories();
     s.shell.go("B", "A");
-    tap(row(s.shell, 5));
+    QVERIFY(tap(row(s.shell, 5)));
     s.shell.settle();
     s.answer(dbSubCat, "[]");
     s.deliver();
@@ -149,7 +143,7 @@ void TestSearchPath::agendaCategoryOpensDateRange()
     setCategories();
     daterangemode = 1;
     s.shell.go("B", "A");
-    tap(row(s.shell, 16));
+    QVERIFY(tap(row(s.shell, 16)));
     s.shell.settle();
     QCOMPARE(currentpage, QStringLiteral("C"));
     QCOMPARE(s.shell.form->FrameOf("C")->returnpage, QStringLiteral("B"));
@@ -199,7 +193,7 @@ void TestSearchPath::dateRangeRules()
     QCOMPARE(opacityOf(c->Image1), 0.1);
     QCOMPARE(opacityOf(c->Image2), 0.1);
 
-    tap(field == 1 ? static_cast<QWidget *>(c->Label1) : c->Label2);
+    QVERIFY(tap(field == 1 ? static_cast<QWidget *>(c->Label1) : c->Label2));
     QCOMPARE(c->editwhat, field);
     QVERIFY(c->TMSFMXCalendar1->isVisible());
     QCOMPARE(c->TMSFMXCalendar1->selectedDate(), today.addDays(field == 1 ? 2 : 12));
@@ -238,7 +232,7 @@ void TestSearchPath::continueStoresPeriodBackDoesNot()
     c->Label1Tap(c->Label1);
     c->TMSFMXCalendar1DaySelect(today.addDays(6));
     searchfor.mustrefresh_items = false;
-    tap(c->CornerButton3);
+    QVERIFY(tap(c->CornerButton3));
     s.shell.settle();
     QCOMPARE(currentpage, QStringLiteral("B1B"));
     QCOMPARE(s.shell.form->FrameOf("B1B")->returnpage, QStringLiteral("B"));

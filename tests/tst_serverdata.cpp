@@ -59,13 +59,18 @@ QList<QPair<QString, QString>> boxPairs(const Box &b)
     return {{"minlat", n7(b.minLat)}, {"maxlat", n7(b.maxLat)}, {"minlong", n7(b.minLong)}, {"maxlong", n7(b.maxLong)}};
 }
 
-QJsonArray arrayOf(const QString &text)
+// Reads a reply that must be a JSON array. False when it is not one (the log shows its start):
+// check it where it is called, QVERIFY(readArray(reply, list)), so that a broken reply stops the
+// test instead of passing as an empty list.
+[[nodiscard]] bool readArray(const QString &text, QJsonArray &array)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        qWarning("not a JSON array: %s", qPrintable(text.left(200)));
-    return doc.array();
+    array = doc.array();
+    if (error.error == QJsonParseError::NoError && doc.isArray())
+        return true;
+    qWarning("not a JSON array: %s", qPrintable(text.left(200)));
+    return false;
 }
 
 // The suggestion lookup of the home screen, as the client builds it.
@@ -180,7 +185,8 @@ private slots:
         QFETCH(QByteArray, lookup);
         QFETCH(QString, expected);
         const QByteArray reply = testsupport::udpExchange(kV4, ports().udp1, lookup, 2000);
-        const QJsonArray list = arrayOf(QString::fromUtf8(reply));
+        QJsonArray list;
+        QVERIFY(readArray(QString::fromUtf8(reply), list));
         if (expected.isEmpty()) {
             QCOMPARE(reply, QByteArray("[]"));
             return;
@@ -203,8 +209,8 @@ private slots:
     // Places by name, in plain text (some screens show the reply without decoding it).
     void cityLookup()
     {
-        const QJsonArray places =
-            arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=VLIS", 2000)));
+        QJsonArray places;
+        QVERIFY(readArray(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=VLIS", 2000)), places));
         QCOMPARE(places.size(), 1);
         const QJsonObject v = places.first().toObject();
         QCOMPARE(v.value("zs").toString(), QStringLiteral("VLISSINGEN (NL)"));
@@ -212,7 +218,8 @@ private slots:
         QCOMPARE(v.value("pl").toString(), QStringLiteral("Vlissingen"));
         QCOMPARE(v.value("co").toString(), QStringLiteral("NL"));
         QVERIFY(std::abs(v.value("lt").toString().toDouble() - 51.4425) < 0.001);
-        QVERIFY(arrayOf(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=O", 2000))).size() >= 2);
+        QVERIFY(readArray(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=O", 2000)), places));
+        QVERIFY(places.size() >= 2);
         QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=", 2000), QByteArray("[]"));
         QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=%25", 2000), QByteArray("[]"));
     }
@@ -234,15 +241,18 @@ private slots:
         const Box box = boxAround(kHomeLat, kHomeLong, 16000);
         QString keywordId = QStringLiteral("0");
         if (byKeyword) {
-            const QJsonArray words = arrayOf(QString::fromUtf8(
-                testsupport::udpExchange(kV4, ports().udp1, wordLookup(QStringLiteral("BAKKERIJ"), box), 2000)));
+            QJsonArray words;
+            QVERIFY(readArray(QString::fromUtf8(testsupport::udpExchange(
+                                  kV4, ports().udp1, wordLookup(QStringLiteral("BAKKERIJ"), box), 2000)),
+                              words));
             QVERIFY(!words.isEmpty());
             keywordId = words.first().toObject().value("id").toString();
         }
         QList<QPair<QString, QString>> pairs = {{"asubcat_id", subcat}};
         pairs += boxPairs(box);
         pairs += {{"lan", "EN"}, {"keyword_id", keywordId}, {"my_id", "101"}};
-        const QJsonArray ads = arrayOf(tcp(query(13, pairs)));
+        QJsonArray ads;
+        QVERIFY(readArray(tcp(query(13, pairs)), ads));
         QVERIFY(!ads.isEmpty());
         for (const QJsonValue &v : ads) {
             const QJsonObject ad = v.toObject();
@@ -260,7 +270,8 @@ private slots:
         const Box near = boxAround(kHomeLat, kHomeLong, 1000); // query 12: 0.000000157 rad per metre
         QList<QPair<QString, QString>> around = boxPairs(near);
         around += {{"lan", "NL"}, {"my_id", "0"}};
-        const QJsonArray close = arrayOf(tcp(query(12, around)));
+        QJsonArray close;
+        QVERIFY(readArray(tcp(query(12, around)), close));
         for (const QJsonValue &v : close) {
             const QJsonObject ad = v.toObject();
             QVERIFY(near.holds(ad.value("gpslat").toString().toDouble(), ad.value("gpslong").toString().toDouble()));
@@ -281,7 +292,8 @@ private slots:
                   {"my_id", "0"},
                   {"startdate", from.toString("dd.MM.yyyy")},
                   {"enddate", to.toString("dd.MM.yyyy")}};
-        const QJsonArray events = arrayOf(tcp(query(13, pairs)));
+        QJsonArray events;
+        QVERIFY(readArray(tcp(query(13, pairs)), events));
         QVERIFY(!events.isEmpty());
         for (const QJsonValue &v : events) {
             const QJsonObject e = v.toObject();
@@ -292,7 +304,8 @@ private slots:
         }
         pairs.removeLast();
         pairs.removeLast();
-        const QJsonArray upcoming = arrayOf(tcp(query(13, pairs)));
+        QJsonArray upcoming;
+        QVERIFY(readArray(tcp(query(13, pairs)), upcoming));
         QVERIFY(upcoming.size() > events.size());
         for (const QJsonValue &v : upcoming)
             QVERIFY(v.toObject().value("enddate").toString().left(10) >= QDate::currentDate().toString(Qt::ISODate));
@@ -300,36 +313,45 @@ private slots:
 
     void categoriesAndOtherLists()
     {
-        const QJsonArray mains = arrayOf(tcp(query(8, {})));
+        QJsonArray mains;
+        QVERIFY(readArray(tcp(query(8, {})), mains));
         QCOMPARE(mains.size(), 12);
         QSet<int> lanIds;
         for (const QJsonValue &v : mains)
             lanIds.insert(v.toObject().value("lan_id").toString().toInt());
         QCOMPARE(lanIds.size(), 12);
         QVERIFY(lanIds.contains(911) && lanIds.contains(912));
-        const QJsonArray subs = arrayOf(tcp(query(10, {{"cat_id", "10"}})));
+        QJsonArray subs;
+        QVERIFY(readArray(tcp(query(10, {{"cat_id", "10"}})), subs));
         QCOMPARE(subs.size(), 5);
         QCOMPARE(subs.first().toObject().value("lan_id").toString(), QStringLiteral("921"));
 
         const Box box = boxAround(kHomeLat, kHomeLong, 16000);
         QList<QPair<QString, QString>> agendaDay = boxPairs(box);
         agendaDay += {{"lan", "NL"}, {"adate", QDate::currentDate().toString("dd.MM.yyyy")}, {"user_id", "101"}};
-        QVERIFY(!arrayOf(tcp(query(7, agendaDay))).isEmpty());
+        QJsonArray list;
+        QVERIFY(readArray(tcp(query(7, agendaDay)), list));
+        QVERIFY(!list.isEmpty());
         QList<QPair<QString, QString>> month = boxPairs(box);
         const QDate next = QDate::currentDate().addMonths(1);
         month += {{"amonth", QString::number(next.month())}, {"ayear", QString::number(next.year())}, {"user_id", "0"}};
-        const QJsonArray days = arrayOf(tcp(query(9, month)));
+        QJsonArray days;
+        QVERIFY(readArray(tcp(query(9, month)), days));
         QVERIFY(!days.isEmpty());
         QVERIFY(days.first().toObject().value("datum").toString().startsWith(next.toString("yyyy-MM")));
         QList<QPair<QString, QString>> stories = boxPairs(box);
         stories += {{"lan", "EN"}};
-        QVERIFY(!arrayOf(tcp(query(16, stories))).isEmpty());
-        QVERIFY(!arrayOf(tcp(query(15, {{"user_id", "101"}}))).isEmpty());
-        QVERIFY(!arrayOf(tcp(query(14, {{"my_id", "101"}}))).isEmpty());
-        QCOMPARE(arrayOf(tcp(query(6, {}))).size(), 20);
+        for (const QString &json :
+             {query(16, stories), query(15, {{"user_id", "101"}}), query(14, {{"my_id", "101"}})}) {
+            QVERIFY(readArray(tcp(json), list));
+            QVERIFY2(!list.isEmpty(), qPrintable(json));
+        }
+        QVERIFY(readArray(tcp(query(6, {})), list));
+        QCOMPARE(list.size(), 20);
         QList<QPair<QString, QString>> today = boxPairs(box);
         today += {{"user_id", "101"}};
-        QVERIFY(!arrayOf(tcp(query(11, today))).isEmpty());
+        QVERIFY(readArray(tcp(query(11, today)), list));
+        QVERIFY(!list.isEmpty());
     }
 
     // Values that cannot be read get no answer; the server keeps serving.
@@ -363,9 +385,13 @@ private slots:
         QFETCH(QString, json);
         const QString reply = tcp(json);
         QVERIFY2(reply.isEmpty() || reply.startsWith('['), qPrintable(reply.left(80)));
-        if (!reply.isEmpty())
-            QVERIFY(!arrayOf(reply).isEmpty()); // the language is ignored, the stories still come
-        QCOMPARE(arrayOf(tcp(query(8, {}))).size(), 12);
+        QJsonArray list;
+        if (!reply.isEmpty()) {
+            QVERIFY(readArray(reply, list));
+            QVERIFY(!list.isEmpty()); // the language is ignored, the stories still come
+        }
+        QVERIFY(readArray(tcp(query(8, {})), list));
+        QCOMPARE(list.size(), 12);
     }
 
     void wholeAd_data()
@@ -492,12 +518,11 @@ private slots:
     // Comments and agenda of the ads that have them.
     void commentsAndAgendaOfAnAd()
     {
-        const QJsonArray events = arrayOf(tcp(query(13, [] {
-            QList<QPair<QString, QString>> p = {{"asubcat_id", "1000"}};
-            p += boxPairs(boxAround(kHomeLat, kHomeLong, 25000));
-            p += {{"lan", "NL"}, {"keyword_id", "0"}, {"my_id", "0"}};
-            return p;
-        }())));
+        QList<QPair<QString, QString>> agendaSearch = {{"asubcat_id", "1000"}};
+        agendaSearch += boxPairs(boxAround(kHomeLat, kHomeLong, 25000));
+        agendaSearch += {{"lan", "NL"}, {"keyword_id", "0"}, {"my_id", "0"}};
+        QJsonArray events;
+        QVERIFY(readArray(tcp(query(13, agendaSearch)), events));
         QString withEvent;
         for (const QJsonValue &v : events) {
             if (v.toObject().value("photo1").toString() == QLatin1String("AGENDA"))

@@ -21,12 +21,7 @@ namespace {
 
 using testsupport::kV4;
 using testsupport::kV6;
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
+using testsupport::writeFile;
 
 QByteArray readFile(const QString &path)
 {

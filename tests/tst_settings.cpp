@@ -1,6 +1,7 @@
 #include "common/passwordstore.h"
 #include "common/settingsfile.h"
 #include "common/uCommon.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -8,17 +9,12 @@
 
 namespace {
 
+using testsupport::writeFile;
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // Lines "key=value" of one section of a settings text, in file order.
@@ -93,7 +89,7 @@ private slots:
     {
         restart();
         const QString deviceId = profile.device_id;
-        writeFile(cfgfile, "; written by hand\n[other program]\nkey=value\n\n[profile]\nfavourite=blue\n");
+        QVERIFY(writeFile(cfgfile, "; written by hand\n[other program]\nkey=value\n\n[profile]\nfavourite=blue\n"));
         restart();
         QCOMPARE(profile.device_id.size(), 32); // none in the file: a new one
 
@@ -194,7 +190,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, check);
         restart();
-        writeFile(cfgfile, file);
+        QVERIFY(writeFile(cfgfile, file));
         restart();
         const QMap<QString, QString> values = {
             {"workitem.id", QString::number(workitem.id)},
@@ -294,7 +290,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         restart();
-        writeFile(cfgfile, file);
+        QVERIFY(writeFile(cfgfile, file));
         restart();
         QCOMPARE(profile.email, QStringLiteral("ann@example.org"));
         QCOMPARE(profile.language, QStringLiteral("NL"));
@@ -369,7 +365,7 @@ private slots:
     void passwordLeftInOldFileMovesToKeyring()
     {
         restart();
-        writeFile(cfgfile, "[profile]\nautologin=1\npassword=old pw\n");
+        QVERIFY(writeFile(cfgfile, "[profile]\nautologin=1\npassword=old pw\n"));
         restart();
         QCOMPARE(profile.password, QStringLiteral("old pw"));
         SaveSettings();

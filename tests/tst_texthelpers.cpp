@@ -440,14 +440,12 @@ void TstTextHelpers::oldFilesSkipsNewFilesAndFolders()
     const QDateTime now = QDateTime::currentDateTime();
     auto makeFile = [&](const QString &name, int ageDays) {
         QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("x");
-        file.flush();
-        QVERIFY(file.setFileTime(now.addDays(-ageDays), QFileDevice::FileModificationTime));
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1 && file.flush()
+               && file.setFileTime(now.addDays(-ageDays), QFileDevice::FileModificationTime);
     };
-    makeFile("old.png", 40);
-    makeFile("new.png", 5);
-    makeFile("old.txt", 40);
+    QVERIFY(makeFile("old.png", 40));
+    QVERIFY(makeFile("new.png", 5));
+    QVERIFY(makeFile("old.txt", 40));
     QVERIFY(QDir(dir.path()).mkdir("folder.png"));
 
     QStringList list{"kept"};

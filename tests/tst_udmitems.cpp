@@ -65,7 +65,7 @@ tItem plainAd()
 
 QLabel *label(QWidget *block, const char *name) { return block->findChild<QLabel *>(QString::fromLatin1(name)); }
 
-void writePicture(const QString &path, QSize size, QColor color)
+[[nodiscard]] bool writePicture(const QString &path, QSize size, QColor color)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(color);
@@ -74,7 +74,7 @@ void writePicture(const QString &path, QSize size, QColor color)
     p.drawEllipse(
         QRect(QPoint(0, 0), size).adjusted(size.width() / 5, size.height() / 5, -size.width() / 5, -size.height() / 5));
     p.end();
-    QVERIFY(image.save(path));
+    return image.save(path);
 }
 
 } // namespace
@@ -110,9 +110,9 @@ private slots:
     void rendersCards();
 };
 
-void TstUdmItems::initTestCase() { LoadEnglishTexts(); }
+void TstUdmItems::initTestCase() { QVERIFY(LoadEnglishTexts()); }
 
-void TstUdmItems::init() { SetUp(QStringLiteral("B1B"), QSize(360, 640)); }
+void TstUdmItems::init() { QVERIFY(SetUp(QStringLiteral("B1B"), QSize(360, 640))); }
 
 void TstUdmItems::cleanup() { TearDown(); }
 
@@ -554,7 +554,7 @@ void TstUdmItems::rowsStackAndCarryTheirTexts()
 
 void TstUdmItems::logoComesFromTheCache()
 {
-    writePicture(datadir + "molen-logo.png", QSize(120, 120), QColor(0x7A, 0x1F, 0x00));
+    QVERIFY(writePicture(datadir + "molen-logo.png", QSize(120, 120), QColor(0x7A, 0x1F, 0x00)));
     items->showtitle(page.get(), 5, 65, styledAd(), true, true, false);
     auto *logo = page->findChild<TImage *>("Logo");
     QVERIFY(logo);
@@ -608,8 +608,8 @@ void TstUdmItems::rendersCards()
 {
     QFETCH(int, width);
     scale = width > 640 ? 800.0 / 480 * 0.9 : width / 360.0;
-    writePicture(datadir + "molen-logo.png", QSize(160, 160), QColor(0x7A, 0x1F, 0x00));
-    writePicture(datadir + "haven-banner.png", QSize(900, 150), QColor(0x1F, 0x4E, 0x8C));
+    QVERIFY(writePicture(datadir + "molen-logo.png", QSize(160, 160), QColor(0x7A, 0x1F, 0x00)));
+    QVERIFY(writePicture(datadir + "haven-banner.png", QSize(900, 150), QColor(0x1F, 0x4E, 0x8C)));
     QWidget content;
     content.resize(width, 100);
     content.setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "common/passwordstore.h"
 
+#include "common/threadhandoff.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QThread>
@@ -63,7 +65,7 @@ struct KeychainPasswordStore::Private {
     // The keyring is spoken to from this thread only: its jobs need an event loop, and the
     // user-interface thread must not run a nested one.
     QThread thread;
-    QObject *context = nullptr;
+    threadhandoff::Inbox *context = nullptr;
     bool unreachable = false;
     MemoryPasswordStore fallback;
 
@@ -75,32 +77,29 @@ Outcome KeychainPasswordStore::Private::run(Operation op, const QString &key, co
     auto promise = std::make_shared<std::promise<Outcome>>();
     std::future<Outcome> future = promise->get_future();
     const QString svc = service;
-    QMetaObject::invokeMethod(
-        context,
-        [promise, op, key, secret, svc] {
-            QKeychain::Job *job = nullptr;
-            if (op == Operation::Read) {
-                job = new QKeychain::ReadPasswordJob(svc);
-            } else if (op == Operation::Write) {
-                auto *w = new QKeychain::WritePasswordJob(svc);
-                w->setTextData(secret);
-                job = w;
-            } else {
-                job = new QKeychain::DeletePasswordJob(svc);
-            }
-            job->setInsecureFallback(false); // never a plain-text file
-            job->setAutoDelete(true);
-            job->setKey(key);
-            QObject::connect(job, &QKeychain::Job::finished, [promise, op](QKeychain::Job *done) {
-                Outcome out;
-                out.error = done->error();
-                if (op == Operation::Read && out.error == QKeychain::NoError)
-                    out.secret = static_cast<QKeychain::ReadPasswordJob *>(done)->textData();
-                promise->set_value(out);
-            });
-            job->start();
-        },
-        Qt::QueuedConnection);
+    context->post([promise, op, key, secret, svc] {
+        QKeychain::Job *job = nullptr;
+        if (op == Operation::Read) {
+            job = new QKeychain::ReadPasswordJob(svc);
+        } else if (op == Operation::Write) {
+            auto *w = new QKeychain::WritePasswordJob(svc);
+            w->setTextData(secret);
+            job = w;
+        } else {
+            job = new QKeychain::DeletePasswordJob(svc);
+        }
+        job->setInsecureFallback(false); // never a plain-text file
+        job->setAutoDelete(true);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, [promise, op](QKeychain::Job *done) {
+            Outcome out;
+            out.error = done->error();
+            if (op == Operation::Read && out.error == QKeychain::NoError)
+                out.secret = static_cast<QKeychain::ReadPasswordJob *>(done)->textData();
+            promise->set_value(out);
+        });
+        job->start();
+    });
     if (future.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
         return Outcome{};
     return future.get();
@@ -111,7 +110,7 @@ KeychainPasswordStore::KeychainPasswordStore(const QString &service, int timeout
     d->service = service;
     d->timeoutMs = timeoutMs;
     d->thread.setObjectName(QStringLiteral("keyring"));
-    d->context = new QObject;
+    d->context = new threadhandoff::Inbox;
     d->context->moveToThread(&d->thread);
     QObject::connect(&d->thread, &QThread::finished, d->context, &QObject::deleteLater);
     d->thread.start();

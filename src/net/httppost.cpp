@@ -2,15 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <mutex>
 
 namespace httppost {
 
 namespace {
-QMutex g_caMutex;
+std::mutex g_caMutex; // a std::mutex, unlike QMutex visible to ThreadSanitizer
 QString g_caFile;
 
 struct Sink {
@@ -42,13 +39,13 @@ long seconds(int ms) { return std::max(1L, long((ms + 999) / 1000)); }
 
 void setCaFile(const QString &path)
 {
-    QMutexLocker lock(&g_caMutex);
+    std::lock_guard lock(g_caMutex);
     g_caFile = path;
 }
 
 QString caFile()
 {
-    QMutexLocker lock(&g_caMutex);
+    std::lock_guard lock(g_caMutex);
     return g_caFile;
 }
 

@@ -1,5 +1,6 @@
 #include "net/udmhttp.h"
 
+#include "common/threadhandoff.h"
 #include "common/uLanguage.h"
 #include "net/dataqueries.h"
 #include "net/httppost.h"
@@ -261,18 +262,18 @@ Tdmhttp::~Tdmhttp()
     SetLanguagePoster(nullptr);
     QSet<QThread *> tasks;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         tasks.swap(m_tasks);
     }
     for (QThread *t : tasks) {
-        t->wait();
+        threadhandoff::Join(t);
         delete t;
     }
 }
 
 int Tdmhttp::runningTasks() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return int(m_tasks.size());
 }
 
@@ -282,11 +283,11 @@ bool Tdmhttp::waitForTasks(int timeoutMs)
     while (runningTasks() > 0 && !deadline.hasExpired()) {
         QSet<QThread *> tasks;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard lock(m_mutex);
             tasks = m_tasks;
         }
         for (QThread *t : tasks)
-            t->wait(deadline);
+            threadhandoff::Join(t, deadline);
         // Runs the completion steps already queued for this object.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
@@ -295,7 +296,7 @@ bool Tdmhttp::waitForTasks(int timeoutMs)
 
 Tdmhttp::UdpChannel Tdmhttp::channel(int which) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_channels[which == 2 ? 1 : 0];
 }
 
@@ -305,25 +306,26 @@ tComm Tdmhttp::commForThisThread()
         publishComm(comm);
         return comm;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_comm;
 }
 
 void Tdmhttp::publishComm(const tComm &c)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_comm = c;
 }
 
 void Tdmhttp::wakeUi()
 {
-    QMetaObject::invokeMethod(
-        this, [this] { emit markerRaised(); }, Qt::QueuedConnection);
+    // By name, so that nothing this task built crosses to the other thread: the reply itself
+    // went through its slot and marker.
+    QMetaObject::invokeMethod(this, "markerRaised", Qt::QueuedConnection);
 }
 
 void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
 {
-    QThread *t = QThread::create([work = std::move(work)] {
+    QThread *t = threadhandoff::CreateThread([work = std::move(work)] {
         try {
             work();
         } catch (const std::exception &e) {
@@ -331,7 +333,7 @@ void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
         }
     });
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_tasks.insert(t);
     }
     connect(
@@ -342,11 +344,11 @@ void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
 void Tdmhttp::finishTask(QThread *thread, const std::function<void()> &done)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (!m_tasks.remove(thread))
             return;
     }
-    thread->wait();
+    threadhandoff::Join(thread);
     thread->deleteLater();
     if (done)
         done();
@@ -367,7 +369,7 @@ Tdmhttp::UdpChannel Tdmhttp::setupChannel(int which, quint16 port4, quint16 port
     publishComm(comm);
     // Each exchange opens its own socket from this description, so a running exchange never
     // sees its socket replaced.
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_channels[which] = ch;
     return ch;
 }

@@ -12,7 +12,6 @@
 #include "common/uCommon.h"
 
 #include <QJsonArray>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -20,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QDateTime;
 class QThread;
@@ -156,7 +156,9 @@ private:
                                   const std::function<bool(const QByteArray &)> &accept);
     QString tcpAttempts(const tComm &c, const QString &parms, int attempts, bool taskStyle, QString *error);
 
-    mutable QMutex m_mutex; // guards m_comm, m_channels, m_tasks
+    // Guards m_comm, m_channels, m_tasks. A std::mutex: ThreadSanitizer sees its locking,
+    // which it cannot for QMutex.
+    mutable std::mutex m_mutex;
     tComm m_comm;
     UdpChannel m_channels[2];
     QSet<QThread *> m_tasks;

@@ -1,6 +1,7 @@
 #include "net/udmpictures.h"
 
 #include "common/texthelpers.h"
+#include "common/threadhandoff.h"
 #include "protocol/wire.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -275,8 +276,8 @@ Tdmpictures::Tdmpictures(QObject *parent) : QObject(parent)
 Tdmpictures::~Tdmpictures()
 {
     m_stop->store(true, std::memory_order_release);
-    m_fetchPool.waitForDone();
-    m_decodePool.waitForDone();
+    threadhandoff::WaitForPool(m_fetchPool);
+    threadhandoff::WaitForPool(m_decodePool);
     if (dmpictures == this)
         dmpictures = nullptr;
 }
@@ -327,10 +328,10 @@ bool Tdmpictures::loadremoteTCPTask(int welke, const QString &filename, TImage *
     emit activity(1);
     Log(QStringLiteral("Making task: ") + filename);
     FetchJob job{comm, datadir, filename, welke, m_stop};
-    m_fetchPool.start([this, job] {
+    const QPointer<QObject> self(this);
+    threadhandoff::RunOnPool(m_fetchPool, [this, self, job] {
         const bool stored = fetchPicture(job);
-        QMetaObject::invokeMethod(
-            this, [this, name = job.filename, stored] { fetchDone(name, stored); }, Qt::QueuedConnection);
+        threadhandoff::MainInbox().post(self, [this, name = job.filename, stored] { fetchDone(name, stored); });
     });
     return true;
 }
@@ -374,7 +375,8 @@ void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &
     }
     ++m_decoding;
     QPointer<TImage> guarded(destimage);
-    m_decodePool.start([this, welke, filename, path, target, key, guarded] {
+    const QPointer<QObject> self(this);
+    threadhandoff::RunOnPool(m_decodePool, [this, self, welke, filename, path, target, key, guarded] {
         Decoded d;
         QImageReader reader(path);
         reader.setAutoTransform(true);
@@ -384,8 +386,7 @@ void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &
             reader.setScaledSize(scaled);
         if (!reader.read(&d.image))
             d.error = reader.errorString();
-        QMetaObject::invokeMethod(
-            this, [=, this] { deliver(welke, filename, key, guarded, d); }, Qt::QueuedConnection);
+        threadhandoff::MainInbox().post(self, [=, this] { deliver(welke, filename, key, guarded, d); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/frameregistry.h"
 #include "app/shellstate.h"
 #include "common/texthelpers.h"
+#include "common/threadhandoff.h"
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
@@ -22,7 +23,6 @@
 #include "ui/uistyle.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGraphicsDropShadowEffect>
 #include <QImageReader>
 #include <QJsonArray>
@@ -37,8 +37,8 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -412,7 +412,7 @@ void TframeA::buildSearch()
         go(QStringLiteral("B1B"), QStringLiteral("A"));
     });
 
-    auto label = [this](QWidget *parent, const char *name, const QColor &color) {
+    auto label = [](QWidget *parent, const char *name, const QColor &color) {
         auto *l = new QLabel(parent);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
@@ -1123,23 +1123,26 @@ void TframeA::ShowSearchMap()
     }
     const int load = ++m_mapLoads;
     const QSize target = Image8->size() * Image8->devicePixelRatioF();
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, load] {
-        const QImage picture = watcher->result();
-        watcher->deleteLater();
-        if (load != m_mapLoads)
-            return; // a newer load is on its way
-        if (picture.isNull()) {
-            Log(QStringLiteral("Error loading bitmap"));
-            if (Image8->isEmpty())
-                showNeutralMap();
-            return;
-        }
-        m_mapFromFile = true;
-        Image8->setFileName(kSearchMapFile);
-        Image8->setBitmap(picture);
+    const QPointer<QObject> self(this);
+    threadhandoff::RunOnPool(*QThreadPool::globalInstance(), [this, self, load, path, target] {
+        const QImage picture = readPicture(path, target);
+        threadhandoff::MainInbox().post(self, [this, load, picture] { searchMapRead(load, picture); });
     });
-    watcher->setFuture(QtConcurrent::run([path, target] { return readPicture(path, target); }));
+}
+
+void TframeA::searchMapRead(int load, const QImage &picture)
+{
+    if (load != m_mapLoads)
+        return; // a newer load is on its way
+    if (picture.isNull()) {
+        Log(QStringLiteral("Error loading bitmap"));
+        if (Image8->isEmpty())
+            showNeutralMap();
+        return;
+    }
+    m_mapFromFile = true;
+    Image8->setFileName(kSearchMapFile);
+    Image8->setBitmap(picture);
 }
 
 void TframeA::showNeutralMap()

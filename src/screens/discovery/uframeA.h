@@ -8,6 +8,7 @@
 #include "common/uCommon.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -146,6 +147,8 @@ private:
     void askWhenChannelFree();
     void watchTransport();
     void showNeutralMap();
+    // The search-area picture read in the background by load number `load`.
+    void searchMapRead(int load, const QImage &picture);
     int stripHeight() const;
     QFont suggestionFont(bool suggestion) const;
     QString typedText() const;
