@@ -28,16 +28,29 @@ using shelltest::tap;
 
 namespace {
 
+// QObject::isSignalConnected is protected; a member pointer taken through a subclass reaches it.
+struct ConnectionProbe : QObject {
+    static bool connected(const QObject *o, const QMetaMethod &signal)
+    {
+        const auto member = &ConnectionProbe::isSignalConnected;
+        return (o->*member)(signal);
+    }
+};
+
+// Our own tap targets: a tapped() signal that something listens to, on a widget that takes
+// touches (a panel that only keeps touches from what lies below has no listener).
 bool hasTapSignal(const QWidget *w)
 {
-    return w->metaObject()->indexOfSignal("tapped()") >= 0 && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    const int index = w->metaObject()->indexOfSignal("tapped()");
+    return index >= 0 && !w->testAttribute(Qt::WA_TransparentForMouseEvents)
+           && ConnectionProbe::connected(w, w->metaObject()->method(index));
 }
 
 bool takesInput(const QWidget *w)
 {
-    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
-        qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-        qobject_cast<const QAbstractItemView *>(w))
+    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QAbstractItemView *>(w))
         return true;
     if (const auto *edit = qobject_cast<const QTextEdit *>(w))
         return !edit->isReadOnly();
@@ -86,9 +99,12 @@ QStringList unnamedControls(QWidget *root)
     return unnamed;
 }
 
+// The test log cuts a long message short, so each control goes on a line of its own.
 QByteArray report(const QStringList &failures)
 {
-    return "controls without an accessible name:\n  " + failures.join(QStringLiteral("\n  ")).toUtf8();
+    for (const QString &failure : failures)
+        qWarning("no accessible name: %s", qPrintable(failure));
+    return QByteArray::number(failures.size()) + " controls without an accessible name (listed above)";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/shellservices.h"
 #include "app/shellstate.h"
 #include "app/umappanel.h"
+#include "common/uitextref.h"
 #include "net/requestglobals.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
@@ -203,6 +204,14 @@ void TForm1::SetLan()
                           && comm.httphost != QLatin1String("localhost.dev");
     Label2->setText(showHost ? comm.httphost : QString());
     captionMenu(menuButtons);
+    // The icon-only buttons, named for screen readers.
+    const std::pair<QWidget *, int> names[] = {{Image6, uitext(497)},
+                                               {imgHelp, uitext(498)},
+                                               {imgbtn5, uitext(1101)},
+                                               {Image8, uitext(1102)},
+                                               {HelpClose, uitext(1103)}};
+    for (const auto &[control, text] : names)
+        control->setAccessibleName(shellservices::Text(text));
     menuButtons.value("btnMenu9")->setEnabled(true);
     menuButtons.value("btnMenu11")->setEnabled(true);
     layoutTopBar();

@@ -5,6 +5,7 @@
 #include "app/shellservices.h"
 #include "app/shellstate.h"
 #include "common/texthelpers.h"
+#include "common/uitextref.h"
 #include "listing/listingstate.h"
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
@@ -318,6 +319,7 @@ bool TMapPanel::placeMarkerForUse(int usage, double &lat, double &lon)
 void TMapPanel::ShowMap(int)
 {
     mapmemo->clear();
+    sEdit->setAccessibleName(shellservices::Caption(uitext(147)));
     ZoomLevel = 11;
     const int usage = mapdata.map_usage;
     // Uses 1, 2 and 30 pick a position; 3 and 10 only show one, with its coordinates.

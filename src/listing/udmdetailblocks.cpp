@@ -313,6 +313,7 @@ static TRectangle *contactRow(TdmItems *items, QWidget *parent, int atop, int ah
     }
     QLabel *label = plainLabel(block, QStringLiteral("TextLabel"), text, blockFont(14, sc), color, align);
     label->setWordWrap(true);
+    block->setAccessibleName(text);
     const double textH = wrappedHeight(label->font(), text, textW);
     const double h = std::max(rowH, textH + 12 * sc);
     block->resize(block->width(), r(h));
@@ -555,6 +556,7 @@ int TdmItems::showAgendaButton(QWidget *parent, int atop, int aheight, tItem thi
     QLabel *label = plainLabel(block, QStringLiteral("TextLabel"), QStringLiteral("Agenda"), blockFont(14, sc),
                                argb(kBlue), Qt::AlignLeft | Qt::AlignVCenter);
     label->setGeometry(r(left), 0, std::max(1, r(block->width() - left - 10)), block->height());
+    block->setAccessibleName(label->text());
     connect(block, &TRectangle::tapped, this, [this, block] {
         agendaitem_id = block->tag();
         itemagenda_mustrefresh = true;

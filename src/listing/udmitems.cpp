@@ -163,6 +163,7 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
     const double ih = designW / 6;
     outer->setGeometry(r(5 * sc), r(top + inset), r(w), r(designW / 5));
     outer->setHitTest(true);
+    outer->setAccessibleName(thisitem.title); // what a screen reader says for the block
     outer->setTag(P == QLatin1String("D") ? thisitem.index : thisitem.id);
     if (P == QLatin1String("B1B") && agendaEvent)
         outer->setTagString(dateText(thisitem.startdate));
@@ -418,6 +419,7 @@ int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
     const double h = lineH - 10 * sc;
     rect->setGeometry(r(side), r(5 * sc), r(w), r(h));
     rect->setHitTest(true);
+    rect->setAccessibleName(thisitem.title);
     rect->setTag(thisitem.id);
     connect(rect, &TRectangle::tapped, this, [this, rect] { Rectangle1Tap(rect); });
 
@@ -483,6 +485,7 @@ int TdmItems::showshorttitle(QWidget *parent, int atop, int aheight, tItem thisi
     TRectangle *rect = rectangle(parent, QStringLiteral("Rectangle1"), Qt::transparent, argb(kGrey), 5);
     rect->setGeometry(r(5 * sc), atop, r(w), r(h));
     rect->setHitTest(true);
+    rect->setAccessibleName(thisitem.title);
     rect->setTag(P == QLatin1String("D") ? thisitem.index : thisitem.id);
     connect(rect, &TRectangle::tapped, this, [this, rect] { Rectangle1Tap(rect); });
 
@@ -531,6 +534,7 @@ int TdmItems::showsmallItem(QWidget *parent, int atop, int aheight, tItem thisit
     TRectangle *rect = rectangle(parent, QStringLiteral("Rectangle1"), argb(kWhite), argb(kGrey), 5);
     rect->setGeometry(r(10 * sc), atop + 5, r(w), r(h));
     rect->setHitTest(true);
+    rect->setAccessibleName(thisitem.title);
     rect->setTag(thisitem.index);
     connect(rect, &TRectangle::tapped, this, [this, rect] { Rectangle1Tap(rect); });
 

@@ -59,6 +59,12 @@ void TSearchEdit::setButtonNames()
     m_clear->setObjectName(objectName() + QStringLiteral("Clear"));
 }
 
+void TSearchEdit::setActionTexts(const QString &find, const QString &clear)
+{
+    m_find->setText(find);
+    m_clear->setText(clear);
+}
+
 void TSearchEdit::setFieldHeight(int height)
 {
     setFixedHeight(height);

@@ -22,6 +22,8 @@ public:
     void setButtonNames();
     QAction *findAction() const { return m_find; }
     QAction *clearAction() const { return m_clear; }
+    // The texts of the find and clear icons, read out by screen readers (the icons show none).
+    void setActionTexts(const QString &find, const QString &clear);
 
     // Corner radius follows the height; the frame is redrawn by the style sheet.
     void setFieldHeight(int height);

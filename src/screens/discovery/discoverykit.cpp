@@ -206,6 +206,7 @@ TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badge
     row->setHitTest(true);
     row->setTag(id);
     row->setTagString(title);
+    row->setAccessibleName(title);
     row->setCursor(Qt::PointingHandCursor);
     row->setFixedHeight(px(40));
     const double dpr = parent->devicePixelRatioF();

@@ -586,6 +586,9 @@ void TframeA::initFrame()
 void TframeA::SetLan()
 {
     sEdit->setPlaceholderText(lan(312));
+    sEdit->setAccessibleName(lan(362));
+    sEdit->setActionTexts(lan(362), lan(1104));
+    Image8->setAccessibleName(lan(364));
     CornerButton7->setText(lan(693) + QStringLiteral(": ") + lan(707));
     CornerButton1->setText(lan(867));
     Label6->setText(lan(429));

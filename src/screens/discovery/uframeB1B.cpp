@@ -459,6 +459,7 @@ void TFrameB1B::ShowLocationSwitch()
     SwitchLocation->setIconResource(on ? QStringLiteral(":/discovery/icons/location.svg")
                                        : QStringLiteral(":/discovery/icons/location_off.svg"));
     SwitchLocation->setToolTip(lan(396));
+    SwitchLocation->setAccessibleName(lan(396));
 }
 
 void TFrameB1B::SwitchSensor(bool on)
