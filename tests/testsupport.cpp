@@ -23,6 +23,13 @@ namespace testsupport {
 
 QString sourcePath(const QString &relative) { return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative; }
 
+const char *programStartUnsupported()
+{
+    return threadhandoff::kThreadSanitizerBuild
+               ? "ThreadSanitizer (clang 14) crashes in the child of Qt's process start; the other builds run this"
+               : nullptr;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -63,6 +63,11 @@ private:
     QString m_error;
 };
 
+// Why a test that starts a program skips in a ThreadSanitizer build, or null where it runs:
+// clang 14's ThreadSanitizer crashes in the child of Qt's process start (clone with CLONE_VM
+// and CLONE_VFORK) before the program runs. Use QSKIP(reason) when it is not null.
+const char *programStartUnsupported();
+
 // The built ormsvale-server program as a child process, same defaults as LocalServer.
 class LocalServerProcess {
 public:

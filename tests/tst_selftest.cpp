@@ -34,6 +34,8 @@ private slots:
     // page and the feedback surfaces, in a home folder of its own.
     void programRunsAgainstTheLocalServer()
     {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
         testsupport::LocalServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         QTemporaryDir home;

@@ -355,6 +355,8 @@ private slots:
     // The program itself: prints its ready line with the ports it took, and answers on them.
     void programPrintsReadyLine()
     {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
         testsupport::LocalServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         QVERIFY(server.ports().tcp && server.ports().udp1 && server.ports().udp2 && server.ports().http);

@@ -208,6 +208,8 @@ private slots:
     // HTTPS with a certificate made now; the client verifies it against that certificate.
     void httpsRelay()
     {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
         QTemporaryDir dir;
         const QString cert = dir.filePath("cert.pem"), key = dir.filePath("key.pem");
         QProcess openssl;

@@ -409,6 +409,8 @@ private slots:
     {
         QFETCH(QString, caName);
         QFETCH(QString, expected);
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
         static TestPki pki;
         QVERIFY(pki.ok);
         HttpPeer server(kV4, fixedHttp("secure answer"), pki.path("server.pem"), pki.path("server.key"));

@@ -8,15 +8,6 @@
 
 #include <future>
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ORMSVALE_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define ORMSVALE_THREAD_SANITIZER 1
-#endif
-
 #ifdef ORMSVALE_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
 #endif

@@ -21,7 +21,22 @@
 class QThread;
 class QThreadPool;
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORMSVALE_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define ORMSVALE_THREAD_SANITIZER 1
+#endif
+
 namespace threadhandoff {
+
+#ifdef ORMSVALE_THREAD_SANITIZER
+inline constexpr bool kThreadSanitizerBuild = true;
+#else
+inline constexpr bool kThreadSanitizerBuild = false;
+#endif
 
 // Everything this thread wrote before HandOver(key) is visible to a thread after its
 // TakeOver(key) (ThreadSanitizer builds; nothing in others).
