@@ -2,7 +2,7 @@
 // against reading and decoding the same file at that size alone.
 #include "benchsupport.h"
 #include "common/uCommon.h"
-#include "net/udmpictures.h"
+#include "listing/picturetarget.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 
@@ -43,7 +43,7 @@ double showMs(Tdmpictures &pictures, const QString &name)
     QElapsedTimer limit;
     limit.start();
     const double ms = bench::timeMs([&] {
-        pictures.Get_picture2(3, name, &image);
+        pictures.Get_picture2(3, name, PictureTargetOf(&image));
         while ((image.isEmpty() || pictures.pendingWork() > 0) && limit.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     });

@@ -29,7 +29,8 @@ struct Search {
         ResetListingState();
         ResetRequestGlobals();
         itemlist.clear();
-        discovery::Items();
+        // The module outlives the window of an earlier test: it opens pages in this one.
+        ConnectListingToShell(*discovery::Items(*shell.form), *shell.form);
         dataqueries::SetQueryTransport([this](Tdbkind kind, const QString &q) {
             sent.append({kind, QJsonDocument::fromJson(q.toUtf8()).object()});
         });

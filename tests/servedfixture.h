@@ -63,7 +63,7 @@ struct ServedShell {
         testsupport::pointClientAt(server->ports());
         shellservices::SetStartupExchangeForTest({});
         items = std::make_unique<TdmItems>();
-        ConnectListingToWindow(*items, *shell->form);
+        ConnectListingToShell(*items, *shell->form);
         pictures = std::make_unique<Tdmpictures>();
         if (!tap(shell->find<TTapButton>(QStringLiteral("qdlgButton100")))) {
             error = QStringLiteral("the window offered no retry of the startup exchange");

@@ -4,13 +4,13 @@
 // exchange that answers as told, and a recording screen that notes the calls it receives.
 
 #include "app/UMain.h"
-#include "app/frameregistry.h"
-#include "app/pageframe.h"
+#include "app/screentable.h"
 #include "app/shellservices.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "ui/busyindicator.h"
+#include "ui/pageframe.h"
 #include "ui/tapbutton.h"
 
 #include <QElapsedTimer>
@@ -58,7 +58,8 @@ public:
 
 inline void registerRecording(const QString &code)
 {
-    frameregistry::Register(code, [](QWidget *owner) -> TPageFrame * { return new RecordingFrame(owner); });
+    screentable::ReplaceForTest(
+        code, [](IShell &shell, QWidget *owner) -> TPageFrame * { return new RecordingFrame(shell, owner); });
 }
 
 struct Shell {

@@ -8,9 +8,9 @@
 #include "listing/blockstack.h"
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
+#include "listing/picturetarget.h"
 #include "listing/udmitems.h"
 #include "listingfixture.h"
-#include "net/udmpictures.h"
 #include "testsupport.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -159,7 +159,7 @@ void TstDetailBlocks::photoArrivingLaterMovesTheBlocksBelow()
 
     QVERIFY(writePicture(datadir + ad.photo1, QSize(400, 300)));
     auto *photo = block->findChild<TImage *>(QStringLiteral("Photo1"));
-    QVERIFY(pictures->loadlocal(11, ad.photo1, photo));
+    QVERIFY(pictures->loadlocal(11, ad.photo1, PictureTargetOf(photo)));
     QCOMPARE(block->height(), 150);
     QCOMPARE(caption->y(), 150);
     QCOMPARE(page->height(), 150 + caption->height() + 20);

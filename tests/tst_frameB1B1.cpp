@@ -97,7 +97,7 @@ void TstFrameB1B1::init()
     ResetDetailState();
     comm.porttcp = 9; // pictures that are not cached stay empty
     items = std::make_unique<TdmItems>();
-    ConnectListingToWindow(*items, *shell->form);
+    ConnectListingToShell(*items, *shell->form);
     pictures = std::make_unique<Tdmpictures>();
     replies.clear();
     fetches.clear();

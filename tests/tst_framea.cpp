@@ -154,7 +154,7 @@ private slots:
         SetHttpPortOverride(0);
         numberedRequests().reset();
         for (const char *code : {"B", "B1B", "A3", "A4", "A7", "K", "L", "X"})
-            frameregistry::Unregister(QString::fromLatin1(code));
+            screentable::RestoreForTest(QString::fromLatin1(code));
     }
 
     // The request lines of both exchanges, with the default search position and radius.
@@ -615,7 +615,7 @@ private slots:
         shell->settle();
         QCOMPARE(currentpage, QString("B1B1"));
         QCOMPARE(searchfor.item_id, randomitems.first().id);
-        frameregistry::Unregister("B1B1");
+        screentable::RestoreForTest("B1B1");
     }
 
     // Portrait and landscape: list columns and height, the two areas, the square map.

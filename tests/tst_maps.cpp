@@ -1,18 +1,18 @@
 // The map: tiles and their cache, the view, the geocoder and the static picture against the local
 // server, and the map page's uses (pick, address search, static-map download).
 
-#include "app/pageframe.h"
 #include "app/umappanel.h"
 #include "common/uLanguage.h"
+#include "net/geocoder.h"
+#include "net/maptiles.h"
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "screens/discovery/uframeA.h"
 #include "shellfixture.h"
 #include "testsupport.h"
-#include "ui/geocoder.h"
-#include "ui/maptiles.h"
 #include "ui/mapview.h"
+#include "ui/pageframe.h"
 #include "ui/timage.h"
 
 #include "common/texthelpers.h"
@@ -54,10 +54,12 @@ QString shotDir() { return qEnvironmentVariable("ORMSVALE_SHOT_DIR"); }
 // Draws the view until every tile it shows has arrived (or a few seconds passed).
 void waitForTiles(TMapView *view)
 {
+    const auto *tiles = dynamic_cast<TTileSource *>(view->tiles());
+    QVERIFY(tiles);
     for (int i = 0; i < 100; ++i) {
-        const int asked = view->tiles()->requestsStarted();
+        const int asked = tiles->requestsStarted();
         view->grab(); // a frame: asks for the tiles still missing
-        if (view->tiles()->running() == 0 && view->tiles()->requestsStarted() == asked)
+        if (tiles->running() == 0 && tiles->requestsStarted() == asked)
             return;
         QTest::qWait(50);
     }
@@ -260,18 +262,21 @@ private slots:
     // A tile server that is down leaves a map that draws, pans and zooms.
     void tileServerDown()
     {
+        TTileSource tiles;
+        tiles.setUrlTemplate(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(closedPort()));
         TMapView view;
-        view.tiles()->setUrlTemplate(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(closedPort()));
+        view.setTiles(&tiles);
+        connect(&tiles, &TTileSource::tileArrived, &view, &TMapView::tilesArrived);
         view.resize(360, 400);
         view.setZoom(11);
         view.setCenter(51.44156, 3.57386);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY_WITH_TIMEOUT(view.tiles()->pausedAfterFailures(), 10000);
-        const int asked = view.tiles()->requestsStarted();
+        QTRY_VERIFY_WITH_TIMEOUT(tiles.pausedAfterFailures(), 10000);
+        const int asked = tiles.requestsStarted();
         view.panBy(QPointF(200, 0), false);
         view.grab();
-        QCOMPARE(view.tiles()->requestsStarted(), asked); // no hammering while paused
+        QCOMPARE(tiles.requestsStarted(), asked); // no hammering while paused
         const QImage shot = view.grab().toImage();
         // The neutral ground of a missing tile, not black or empty.
         const QColor ground = shot.pixelColor(20, 20);
@@ -416,7 +421,7 @@ private slots:
     {
         auto shellOwner = openShell();
         shelltest::Shell &shell = *shellOwner;
-        TMapPanel::ConnectHomeScreen(*shell.form);
+        shell.form->ConnectHomeScreenToMap();
         const auto restore = qScopeGuard([] {
             homescreen::SetSearchMapDownload({});
             uitexts.clear();
@@ -542,7 +547,7 @@ private slots:
         }
         mapdata.showlat = mapdata.showlong = 0;
 
-        TMapPanel::ConnectHomeScreen(*shell.form);
+        shell.form->ConnectHomeScreenToMap();
         const auto restore = qScopeGuard([] { homescreen::SetSearchMapDownload({}); });
         QFile::remove(TMapPanel::SearchMapFile());
         QSignalSpy finished(TMapPanel::Of(shell.form.get()), &TMapPanel::staticMapFinished);

@@ -1,5 +1,5 @@
 #include "common/uCommon.h"
-#include "net/udmpictures.h"
+#include "listing/picturetarget.h"
 #include "protocol/wire.h"
 #include "testsupport.h"
 #include "ui/timage.h"
@@ -157,8 +157,8 @@ void TstPictures::unsafeNameIsNeverFetchedOrWritten()
     TImage image;
     const QStringList before = QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    QCOMPARE(pictures->Get_picture2(3, name, &image), 0);
-    QVERIFY(!pictures->loadremoteTCPTask(3, name, &image));
+    QCOMPARE(pictures->Get_picture2(3, name, PictureTargetOf(&image)), 0);
+    QVERIFY(!pictures->loadremoteTCPTask(3, name, PictureTargetOf(&image)));
     QCOMPARE(pictures->pendingWork(), 0);
     QTest::qWait(50);
 
@@ -173,7 +173,7 @@ void TstPictures::cachedPictureShowsWithoutNetwork()
     QVERIFY(writeFile(datadir + "cached.png", drawnPicture(QSize(64, 48))));
     TImage image;
     image.resize(32, 32);
-    pictures->Get_picture2(kPictureLogo, "cached.png", &image);
+    pictures->Get_picture2(kPictureLogo, "cached.png", PictureTargetOf(&image));
     QTRY_VERIFY(!image.isEmpty());
     QCOMPARE(image.bitmapSize(), QSize(64, 48));
     QCOMPARE(image.fileName(), QStringLiteral("cached.png"));
@@ -209,7 +209,7 @@ void TstPictures::photoLayoutRule()
     auto *image = new TImage(&rect);
     image->resize(rect.size());
 
-    pictures->Get_picture2(welke, "p.png", image);
+    pictures->Get_picture2(welke, "p.png", PictureTargetOf(image));
     QCOMPARE(rect.height(), expectedHeight); // from the file's header, before the decode
     QTRY_VERIFY(!image->isEmpty());
     QCOMPARE(rect.height(), expectedHeight);
@@ -244,7 +244,7 @@ void TstPictures::fetchStoresAndShows()
     TImage image;
     image.resize(60, 45);
 
-    pictures->Get_picture2(welke, "remote.pic", &image);
+    pictures->Get_picture2(welke, "remote.pic", PictureTargetOf(&image));
     QTRY_VERIFY(!image.isEmpty());
 
     QCOMPARE(fake->requests.size(), 1);
@@ -283,13 +283,13 @@ void TstPictures::badReplyLeavesNoCachedFile()
     QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);
     TImage image;
 
-    pictures->Get_picture2(3, "broken.png", &image);
+    pictures->Get_picture2(3, "broken.png", PictureTargetOf(&image));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(finished.first().at(1).toBool(), false);
     QCOMPARE(fake->requests.size(), 1); // the same reply would come again: no retry
     QVERIFY(!QFileInfo::exists(datadir + "broken.png"));
     QVERIFY(partFiles().isEmpty());
-    QVERIFY(!pictures->loadlocal(3, "broken.png", &image));
+    QVERIFY(!pictures->loadlocal(3, "broken.png", PictureTargetOf(&image)));
     QVERIFY(image.isEmpty());
 }
 
@@ -300,7 +300,7 @@ void TstPictures::noServerGivesUpQuietly()
     comm.porttcp = closedPort;
     QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);
     TImage image;
-    pictures->Get_picture2(1, "offline.png", &image);
+    pictures->Get_picture2(1, "offline.png", PictureTargetOf(&image));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(finished.first().at(1).toBool(), false);
     QVERIFY(!QFileInfo::exists(datadir + "offline.png"));
@@ -313,8 +313,8 @@ void TstPictures::twoFetchesOfOneNameMakeOneRequest()
     fake->delayMs = 150;
     fake->answer = [](const QJsonObject &) { return drawnPicture(QSize(40, 40)); };
     TImage first, second;
-    pictures->Get_picture2(1, "shared.png", &first);
-    pictures->Get_picture2(1, "shared.png", &second);
+    pictures->Get_picture2(1, "shared.png", PictureTargetOf(&first));
+    pictures->Get_picture2(1, "shared.png", PictureTargetOf(&second));
     QTRY_VERIFY(!first.isEmpty() && !second.isEmpty());
     QCOMPARE(fake->connections, 1);
 }
@@ -327,7 +327,7 @@ void TstPictures::freedControlIsSkipped()
     auto *rect = new TRectangle;
     rect->resize(200, 50);
     QPointer<TImage> image = new TImage(rect);
-    pictures->Get_picture2(3, "late.png", image);
+    pictures->Get_picture2(3, "late.png", PictureTargetOf(image));
     delete rect; // the list was rebuilt while the picture was on its way
     QVERIFY(image.isNull());
     QTRY_COMPARE(finished.size(), 1);
@@ -336,7 +336,7 @@ void TstPictures::freedControlIsSkipped()
     // The same for a picture decoded from the cache.
     auto *cachedRect = new TRectangle;
     cachedRect->resize(200, 50);
-    pictures->Get_picture2(3, "late.png", new TImage(cachedRect));
+    pictures->Get_picture2(3, "late.png", PictureTargetOf(new TImage(cachedRect)));
     delete cachedRect;
     QTRY_COMPARE(pictures->pendingWork(), 0);
 }
@@ -368,7 +368,7 @@ void TstPictures::fetchEndToEndFromLocalServer()
     comm.porttcp = server.ports().tcp;
     QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);
     TImage image;
-    pictures->Get_picture2(welke, "served.png", &image);
+    pictures->Get_picture2(welke, "served.png", PictureTargetOf(&image));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(finished.first().at(1).toBool(), stored);
     QCOMPARE(QFileInfo::exists(datadir + "served.png"), stored);

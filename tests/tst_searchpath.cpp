@@ -2,6 +2,7 @@
 
 #include "common/texthelpers.h"
 #include "discoveryfixture.h"
+#include "fakeshell.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
 #include "screens/discovery/uframeC.h"
@@ -44,6 +45,7 @@ class TestSearchPath : public QObject {
     Q_OBJECT
 private slots:
     void categoriesLeadToSubcategoriesOnce();
+    void categoryTapAsksTheShell();
     void subcategoryOpensResults();
     void emptySubcategoryListSaysSo();
     void agendaCategoryOpensDateRange();
@@ -98,6 +100,22 @@ void TestSearchPath::categoriesLeadToSubcategoriesOnce()
     s.shell.settle();
     QCOMPARE(s.count(10), 2);
     QVERIFY(!row(s.shell, 31));
+}
+
+// A screen needs no main window: it asks the shell it was made with.
+void TestSearchPath::categoryTapAsksTheShell()
+{
+    shelltest::FakeShell shell;
+    TframeB page(shell);
+    TRectangle agenda, shopping;
+    agenda.setTag(discovery::kAgendaCategory);
+    agenda.setTagString(QStringLiteral("Agenda"));
+    shopping.setTag(5);
+    page.CategoryTap(&agenda);
+    QCOMPARE(daterangemode, 2);
+    page.CategoryTap(&shopping);
+    QCOMPARE(searchfor.categorie_id, 5);
+    QCOMPARE(shell.asked, (QStringList{"page:C<B", "page:B1"}));
 }
 
 void TestSearchPath::subcategoryOpensResults()

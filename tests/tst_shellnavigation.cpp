@@ -1,5 +1,6 @@
 // Page changes, the page table's calls and return pages, Back, the menu and the page trail.
 #include "app/pagetable.h"
+#include "app/screentable.h"
 #include "net/replydispatch.h"
 #include "net/udmhttp.h"
 #include "shellfixture.h"
@@ -18,8 +19,7 @@ class TstShellNavigation : public QObject {
 private slots:
     void cleanup()
     {
-        for (const QString &code : frameregistry::RegisteredCodes())
-            frameregistry::Unregister(code);
+        screentable::RestoreAllForTest();
         RecordingFrame::calls().clear();
     }
 
@@ -46,6 +46,32 @@ private slots:
         QVERIFY(!shell.form->FrameOf("A")->isVisible());
         shell.go("K");
         QCOMPARE(currentpage, QStringLiteral("K"));
+    }
+
+    // Every screen of the table answers a code of the page table, as the class that row names; a
+    // test's stand-in replaces it until it is restored, and a code without a factory gets the
+    // placeholder.
+    void screenTableMatchesPageTable()
+    {
+        Shell shell;
+        QVERIFY(!screentable::Codes().isEmpty());
+        for (const QString &code : screentable::Codes()) {
+            const PageRow *row = pagetable::Find(code);
+            QVERIFY2(row, qPrintable(code));
+            const std::unique_ptr<TPageFrame> frame(screentable::Find(code)(*shell.form, nullptr));
+            QCOMPARE(QString::fromLatin1(frame->metaObject()->className()), row->frameClass);
+            QVERIFY(!frame->IsPlaceholder());
+        }
+        registerRecording("B");
+        shell.go("B");
+        QVERIFY(dynamic_cast<RecordingFrame *>(shell.form->FrameOf("B")));
+        screentable::RestoreForTest("B");
+        const std::unique_ptr<TPageFrame> restored(screentable::Find("B")(*shell.form, nullptr));
+        QCOMPARE(restored->metaObject()->className(), "TframeB");
+        screentable::ReplaceForTest("B1", {});
+        QVERIFY(!screentable::Find("B1"));
+        shell.go("B1");
+        QVERIFY(shell.form->FrameOf("B1")->IsPlaceholder());
     }
 
     void unknownCodeIsRefused()

@@ -290,7 +290,7 @@ private:
         } else {
             Tdmpictures pictures;
             QSignalSpy finished(&pictures, &Tdmpictures::fetchFinished);
-            pictures.loadremoteTCPTask(m_f.number("welke"), m_f.text("file"), nullptr);
+            pictures.loadremoteTCPTask(m_f.number("welke"), m_f.text("file"), TPictureTarget());
             finished.wait(10000);
         }
         if (peer.receivedCount() > 0)

@@ -1,8 +1,7 @@
 #include "app/UMain.h"
-#include "app/pageframe.h"
 #include "app/shellservices.h"
-#include "app/shellstate.h"
 #include "common/logfile.h"
+#include "common/shellstate.h"
 #include "device/udmgps.h"
 #include "listing/udmitems.h"
 #include "net/receivers.h"
@@ -12,6 +11,7 @@
 #include "net/udprequests.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
+#include "ui/pageframe.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
@@ -33,7 +33,6 @@
 #include <cmath>
 
 TForm1 *Form1 = nullptr;
-Tdmhttp *dmhttp = nullptr;
 
 namespace {
 QTimer *makeTimer(QObject *owner, const char *name, int intervalMs)
@@ -149,23 +148,6 @@ TForm1::~TForm1()
     dmhttp = nullptr;
 }
 
-void ConnectListingToWindow(TdmItems &items, TForm1 &form)
-{
-    QPointer<TForm1> window(&form);
-    items.showPage = [window](const QString &code, bool toleft, const QString &returnpage) {
-        if (window)
-            window->ShowPage(code, toleft, returnpage);
-    };
-    items.pageArea = [window]() -> QWidget * { return window ? window->mainArea() : nullptr; };
-    items.scale = [] { return double(uiscale > 0 ? uiscale : 1.0f); };
-    items.screenMin = [] { return double(screenmin); };
-    items.isLandscape = [] { return landscape; };
-    items.toast = [window](const QString &text, int seconds) {
-        if (window)
-            window->Toast(text, seconds);
-    };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Start
 
@@ -194,7 +176,7 @@ void TForm1::FormCreate()
     getmapbusy = false;
     lastinactive = shellclock::Now();
     createCommunication();
-    EnsureGPS(); // the location module; its sensor stays off until a screen asks for it
+    connectLocationModule();
     setWindowTitle(QStringLiteral("Ormsvale ") + BuildLabel());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ormsvale"));
     LogPanel->hide();
@@ -215,6 +197,13 @@ void TForm1::FormCreate()
     } else {
         showQPanel(8);
     }
+}
+
+// The location module; its sensor stays off until a screen asks for it. Its banners show here.
+void TForm1::connectLocationModule()
+{
+    connect(EnsureGPS(), &TdmGPS::ErrorBanner, this,
+            [this](int errorKind, bool on) { ShowError(static_cast<TErrorKind>(errorKind), on); });
 }
 
 void TForm1::doCreate()
@@ -500,41 +489,16 @@ void TForm1::FormResize()
     layoutOverlays();
 }
 
-void TForm1::setLabelFontSize(double size, QWidget *alabel)
+double TForm1::WindowScale() const
 {
-    if (!alabel)
-        return;
-    if (size == 12)
-        size = 12.1;
-    QFont f = alabel->font();
-    f.setPixelSize(std::max(1, int(std::lround(size * uiscale))));
-    alabel->setFont(f);
-}
-
-void TForm1::setButtonFontSize(double size, double aheight, QWidget *abutton)
-{
-    if (!abutton)
-        return;
-    QFont f = abutton->font();
-    f.setPixelSize(std::max(1, int(std::lround(size * uiscale))));
-    abutton->setFont(f);
-    abutton->setFixedHeight(int(std::lround(aheight * uiscale)));
-}
-
-void TForm1::setRectSize(double aheight, QWidget *arect)
-{
-    if (arect)
-        arect->setFixedHeight(int(std::lround(aheight * uiscale)));
-}
-
-void TForm1::setSearchEditSize(double aheight, double afontsize, QWidget *aSearchEdit)
-{
-    if (!aSearchEdit)
-        return;
-    aSearchEdit->setFixedHeight(int(std::lround(aheight * uiscale)));
-    QFont f = aSearchEdit->font();
-    f.setPixelSize(std::max(1, int(std::lround(afontsize * uiscale))));
-    aSearchEdit->setFont(f);
+    if (width() <= 0 || height() <= 0)
+        return IShell::WindowScale();
+    double s = width() / 360.0;
+    if (height() < width())
+        s = height() / 480.0;
+    if (s > 1.4)
+        s *= 0.9;
+    return s;
 }
 
 // ---------------------------------------------------------------------------------------------

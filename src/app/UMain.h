@@ -2,6 +2,7 @@
 
 #include "app/pagetable.h"
 #include "common/uCommon.h"
+#include "ui/shell.h"
 
 #include <QHash>
 #include <QPointer>
@@ -16,9 +17,9 @@ class QCheckBox;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
-class Tdmhttp;
 class TBusyIndicator;
 class TFloatAnimation;
+class TMapPanel;
 class TPageFrame;
 class TRoundRect;
 class TTapButton;
@@ -27,7 +28,8 @@ class TTaskDialog;
 // The main window: hosts every screen (one frame per page code), the top bar and side menu, and
 // the feedback surfaces (toast, error banner, questions, busy indicator, help). It starts the
 // client (startup exchange, language table, first page) and follows the application's lifecycle.
-class TForm1 : public QWidget {
+// Screens reach it only through the shell interface it hands them.
+class TForm1 : public QWidget, public IShell {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -65,38 +67,38 @@ public:
     void AppIdle();
     // Makes sure the idle handler gets two more passes (it acts on every second one) after a
     // marker was raised; called for the communication module's wake-ups and usable by screens.
-    void WakeIdle();
-
-    // --- sizing helpers: design sizes times uiscale
-    void setLabelFontSize(double size, QWidget *alabel);
-    void setButtonFontSize(double size, double aheight, QWidget *abutton);
-    void setRectSize(double aheight, QWidget *arect);
-    void setSearchEditSize(double aheight, double afontsize, QWidget *aSearchEdit);
+    void WakeIdle() override;
+    // The scale rule of FormResize for the window's present size.
+    double WindowScale() const override;
 
     // --- navigation
-    void ShowPage(QString NEWstatus, bool toleft = true, const QString &returnpage = QString());
+    void ShowPage(QString NEWstatus, bool toleft = true, const QString &returnpage = QString()) override;
     void imgbtn5Tap();  // Back
     void Image8Click(); // the home logo
     void Image6Tap();   // the menu button
     void Showmenu();
-    void HideMenu();
-    bool MenuShown() const;
+    void HideMenu() override;
+    bool MenuShown() const override;
     void ShowHideBackAndMenu();
     void SetLan();
     // The screen of a page code, when it was created.
     TPageFrame *FrameOf(const QString &code) const;
-    QWidget *mainArea() const { return MainRect; }
+    // The map page's panel, made the first time the map is needed.
+    TMapPanel *mapPanel();
+    // Lets the home screen ask the map for its missing search-area picture.
+    void ConnectHomeScreenToMap();
+    QWidget *mainArea() const override { return MainRect; }
     bool pageBusy() const { return pagebusy; }
     // Ends a running slide at once and makes the after-slide calls (self-test and tests).
     void CompletePageChange();
 
     // --- feedback
-    void Toast(const QString &s, int tijdsec = 2);
+    void Toast(const QString &s, int tijdsec = 2) override;
     void HideToast();
-    void ShowError(TErrorKind anerror, bool onoff, const QString &amessage = QString());
-    void showQPanel(int nr);
+    void ShowError(TErrorKind anerror, bool onoff, const QString &amessage = QString()) override;
+    void showQPanel(int nr) override;
     void qdlgDialogButtonClick(int buttonId);
-    void AniAan(int waarde);
+    void AniAan(int waarde) override;
     void ShowHelp();
     void HideHelp();
     void PrepareHelp();
@@ -155,6 +157,7 @@ private:
     void btnMenu8Click();
     void btnMenu10Click();
     void installIdleHook();
+    void connectLocationModule();
     void terminateIfRunTooLong();
     void storeWindowGeometry();
     void addHelpParagraph(const QString &heading, const QString &body);
@@ -204,6 +207,7 @@ private:
     class ReplyWindow;
     std::unique_ptr<ReplyWindow> replyWindow;
     QHash<QString, TPageFrame *> frames;
+    TMapPanel *m_mapPanel = nullptr;
     bool pagebusy = false;
     bool firstShowDone = false;
     bool helpOpen = false;
@@ -215,9 +219,3 @@ private:
 
 // The one main window of the program (nullptr before it is created).
 extern TForm1 *Form1;
-// The communication module, created by the main window (nullptr before and after it).
-extern Tdmhttp *dmhttp;
-
-class TdmItems;
-// Lets the listing module's blocks open pages in this window and size themselves by its scale.
-void ConnectListingToWindow(TdmItems &items, TForm1 &form);

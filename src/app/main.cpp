@@ -1,8 +1,7 @@
 #include "app/UMain.h"
 #include "app/selftest.h"
 #include "app/shellservices.h"
-#include "app/shellstate.h"
-#include "app/umappanel.h"
+#include "common/shellstate.h"
 #include "common/uLanguage.h"
 #include "listing/udmitems.h"
 #include "net/udmhttp.h"
@@ -96,9 +95,9 @@ int main(int argc, char *argv[])
     // the startup exchange before it first shows), pictures.
     TdmItems items;
     TForm1 form;
-    ConnectListingToWindow(items, form);
+    ConnectListingToShell(items, form);
     // The home screen's search-area picture is made by the map unit.
-    TMapPanel::ConnectHomeScreen(form);
+    form.ConnectHomeScreenToMap();
     if (const QSize size = windowSizeOption(argc, argv); size.width() >= 200 && size.height() >= 200)
         form.resize(size);
     Tdmpictures pictures;

@@ -1,7 +1,7 @@
 #include "app/selftest.h"
 #include "app/UMain.h"
-#include "app/pageframe.h"
 #include "app/pagetable.h"
+#include "ui/pageframe.h"
 #include "ui/taskdialog.h"
 
 #include <QCoreApplication>

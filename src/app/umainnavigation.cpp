@@ -1,14 +1,15 @@
 // The main window's navigation: top bar, side menu, page changes with their slides, and Back.
 #include "app/UMain.h"
-#include "app/frameregistry.h"
-#include "app/pageframe.h"
+#include "app/screentable.h"
 #include "app/shellservices.h"
-#include "app/shellstate.h"
 #include "app/umappanel.h"
+#include "common/shellstate.h"
 #include "common/uitextref.h"
 #include "net/requestglobals.h"
+#include "screens/discovery/uframeA.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
+#include "ui/pageframe.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
@@ -18,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -351,10 +353,10 @@ TPageFrame *TForm1::ensureFrame(const PageRow &row)
     if (TPageFrame *existing = frames.value(row.code))
         return existing;
     TPageFrame *frame = nullptr;
-    if (FrameFactory factory = frameregistry::Find(row.code))
-        frame = factory(MainRect);
+    if (FrameFactory factory = screentable::Find(row.code))
+        frame = factory(*this, MainRect);
     if (!frame)
-        frame = new TPlaceholderFrame(row.code, row.frameClass, MainRect);
+        frame = new TPlaceholderFrame(*this, row.code, row.frameClass, MainRect);
     frame->setParent(MainRect);
     if (frame->objectName().isEmpty())
         frame->setObjectName(row.frameClass);
@@ -518,11 +520,35 @@ void TForm1::FinishtimerTimer()
         runCalls(FrameOf(currentpage), row->after, *row, QString());
 }
 
+TMapPanel *TForm1::mapPanel()
+{
+    if (m_mapPanel)
+        return m_mapPanel;
+    m_mapPanel = new TMapPanel(*this, MapPanel);
+    auto *fill = new QVBoxLayout(MapPanel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_mapPanel);
+    // The home screen reads the new file itself (off the interface thread, at its display size).
+    connect(m_mapPanel, &TMapPanel::searchMapSaved, this, [this] {
+        if (auto *home = qobject_cast<TframeA *>(FrameOf(QStringLiteral("A"))))
+            home->ShowSearchMap();
+    });
+    return m_mapPanel;
+}
+
+void TForm1::ConnectHomeScreenToMap()
+{
+    homescreen::SetSearchMapDownload([window = QPointer<TForm1>(this)] {
+        if (window)
+            window->mapPanel()->Get_Map(1);
+    });
+}
+
 // The map page is a panel of the main window; the map unit fills it.
 void TForm1::OpenMap()
 {
     laststatus = currentpage;
-    TMapPanel::Of(this)->ShowMap(1);
+    mapPanel()->ShowMap(1);
     MapPanel->setGeometry(MainRect->geometry());
     MapPanel->show();
     MapPanel->raise();

@@ -1,18 +1,17 @@
 #include "app/umappanel.h"
 
 #include "app/UMain.h"
-#include "app/pageframe.h"
 #include "app/shellservices.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uitextref.h"
 #include "listing/listingstate.h"
+#include "net/geocoder.h"
+#include "net/maptiles.h"
 #include "net/outsideservices.h"
 #include "net/requestglobals.h"
-#include "screens/discovery/uframeA.h"
-#include "ui/geocoder.h"
-#include "ui/maptiles.h"
 #include "ui/mapview.h"
+#include "ui/pageframe.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
@@ -74,29 +73,9 @@ TTapButton *whiteButton(QWidget *parent, const QString &name, const QString &tex
 }
 } // namespace
 
-TMapPanel *TMapPanel::Of(TForm1 *form)
-{
-    if (!form)
-        return nullptr;
-    if (g_panel && g_panel->m_form == form)
-        return g_panel;
-    auto *panel = new TMapPanel(*form, form->MapPanel);
-    auto *fill = new QVBoxLayout(form->MapPanel);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(panel);
-    g_panel = panel;
-    return panel;
-}
+TMapPanel *TMapPanel::Of(TForm1 *form) { return form ? form->mapPanel() : nullptr; }
 
 TMapPanel *TMapPanel::Current() { return g_panel; }
-
-void TMapPanel::ConnectHomeScreen(TForm1 &form)
-{
-    homescreen::SetSearchMapDownload([window = QPointer<TForm1>(&form)] {
-        if (TMapPanel *panel = TMapPanel::Of(window))
-            panel->Get_Map(1);
-    });
-}
 
 void TMapPanel::SetPlacedStory(tCouleurLocale *story) { g_placedStory = story; }
 
@@ -104,6 +83,7 @@ TMapPanel::TMapPanel(TForm1 &form, QWidget *parent)
     : QWidget(parent), m_form(&form), m_net(new QNetworkAccessManager(this))
 {
     setObjectName(QStringLiteral("MapPanelContent"));
+    g_panel = this;
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -354,9 +334,11 @@ void TMapPanel::createMapView()
     const outsideservices::Addresses services = outsideservices::Current();
     mapview2 = new TMapView(MapArea);
     MapArea->layout()->addWidget(mapview2);
-    mapview2->tiles()->setUrlTemplate(services.tiles);
-    mapview2->tiles()->setCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                      + QStringLiteral("/tiles"));
+    auto *tiles = new TTileSource(this); // outlives the view, which never reads it after it is gone
+    tiles->setUrlTemplate(services.tiles);
+    tiles->setCacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles"));
+    mapview2->setTiles(tiles);
+    connect(tiles, &TTileSource::tileArrived, mapview2, &TMapView::tilesArrived);
     mapview2->setAttribution(services.attribution);
     mapview2->setZoom(ZoomLevel);
     mapview2->setCenter(centerlat, centerlong);
@@ -618,14 +600,6 @@ void TMapPanel::staticMapArrived(QNetworkReply *reply)
         endStaticMap(false);
         return;
     }
-    showOnHomeScreen();
     emit searchMapSaved(SearchMapFile());
     endStaticMap(true);
-}
-
-// The home screen reads the new file itself (off the interface thread, at its display size).
-void TMapPanel::showOnHomeScreen()
-{
-    if (auto *home = qobject_cast<TframeA *>(m_form->FrameOf(QStringLiteral("A"))))
-        home->ShowSearchMap();
 }

@@ -5,8 +5,9 @@
 // the interactive map, the geocoder and the download of the static search-area picture
 // "searchmap.png" that the home screen shows.
 //
-// The main window calls ShowMap when the page is entered; the panel fills the main window's
-// MapPanel. Leaving the page is the main window's (LeaveMap).
+// The main window makes the panel in its MapPanel, calls ShowMap when the page is entered and
+// shows a new search-area picture on the home screen when the panel signals it. Leaving the page
+// is the main window's (LeaveMap).
 //
 // Positions read for the uses that show something: uses 3 and 10 take `mapdata.showlat`/
 // `showlong` (degrees) as the opener set them; without them use 3 shows `selecteditem` and use
@@ -36,9 +37,6 @@ public:
     static TMapPanel *Of(TForm1 *form);
     // The panel of the one main window, nullptr before the map was first needed.
     static TMapPanel *Current();
-
-    // Lets the home screen ask this window's map for its missing search-area picture.
-    static void ConnectHomeScreen(TForm1 &form);
 
     TMapPanel(TForm1 &form, QWidget *parent);
 
@@ -104,7 +102,6 @@ private:
     void GeocodingResult(const QList<TGeoItem> &items);
     void ReverseGeocodingResult(const QList<TGeoItem> &items);
     void staticMapArrived(QNetworkReply *reply);
-    void showOnHomeScreen();
     void setMapBusy(bool busy);
     void endStaticMap(bool saved);
     void updateQ3Label();

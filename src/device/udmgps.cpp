@@ -1,7 +1,6 @@
 #include "device/udmgps.h"
 
-#include "app/UMain.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uCommon.h"
 
@@ -30,10 +29,6 @@ TdmGPS::TdmGPS(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("dmGPS"));
     if (!dmGPS)
         dmGPS = this;
-    showError = [](int kind, bool on) {
-        if (Form1)
-            Form1->ShowError(static_cast<TErrorKind>(kind), on);
-    };
     DataModuleCreate();
 }
 
@@ -114,7 +109,7 @@ bool TdmGPS::turn_on_gps(bool turnon)
         if (src && sensoron)
             src->stopUpdates(); // only a running source: stopping it twice makes it complain
         sensoron = false;
-        banner(ekWaitGPS, false);
+        emit ErrorBanner(ekWaitGPS, false);
         return true;
     }
     if (!src) {
@@ -138,7 +133,7 @@ bool TdmGPS::turn_on_gps(bool turnon)
     }
     sensoron = true;
     if (!HasFix())
-        banner(ekWaitGPS, true);
+        emit ErrorBanner(ekWaitGPS, true);
     return true;
 }
 
@@ -148,7 +143,7 @@ void TdmGPS::LocationSensor1LocationChanged(double newlat, double newlong)
     fixlong = newlong;
     fixtime = ToTDateTime(QDateTime::currentDateTime());
     fixtoggle = !fixtoggle;
-    banner(ekWaitGPS, false);
+    emit ErrorBanner(ekWaitGPS, false);
     emit LocationChanged();
 }
 
@@ -169,7 +164,7 @@ void TdmGPS::sourceError(int error)
         if (m_source)
             m_source->stopUpdates();
         sensoron = false;
-        banner(ekWaitGPS, false);
+        emit ErrorBanner(ekWaitGPS, false);
         emit SensorStopped();
         break;
     default:
@@ -186,13 +181,7 @@ void TdmGPS::refuse(const QString &message)
     sensoron = false;
     permissions.Access_fine_location = false;
     gpsnotgranted = true;
-    banner(ekWaitGPS, false);
-    banner(ekGPSNoPermission, true);
+    emit ErrorBanner(ekWaitGPS, false);
+    emit ErrorBanner(ekGPSNoPermission, true);
     emit SensorStopped();
-}
-
-void TdmGPS::banner(int errorKind, bool on)
-{
-    if (showError)
-        showError(errorKind, on);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The location module: switches the device's position source on and off, keeps the last fix
-// where screens read it, and reports a refused location permission to the shell.
+// where screens read it, and signals the banners the shell shows (waiting for a fix, permission
+// refused).
 //
 // Which source is used comes from the settings file, section "location":
 //   source   = device (the platform's default position source; the default)
@@ -12,8 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QGeoPositionInfo;
 class QGeoPositionInfoSource;
@@ -49,10 +48,9 @@ public:
     bool sensoron = false;
     bool fixtoggle = false;
 
-    // Error-banner hook: (kind, on). The program points it at the main window's banner.
-    std::function<void(int errorKind, bool on)> showError;
-
 signals:
+    // A banner of the kind (TErrorKind) goes on or off; the main window shows it.
+    void ErrorBanner(int errorKind, bool on);
     // Emitted after every fix, once the fields above hold it.
     void LocationChanged();
     // Emitted when the sensor was switched off because of an error.
@@ -63,7 +61,6 @@ private:
     void positionUpdated(const QGeoPositionInfo &info);
     void sourceError(int error);
     void refuse(const QString &message);
-    void banner(int errorKind, bool on);
 
     QPointer<QGeoPositionInfoSource> m_source;
     bool m_sourceChosen = false;

@@ -11,7 +11,7 @@
 #include "listing/blockparts.h"
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
-#include "net/udmpictures.h"
+#include "listing/picturetarget.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
 
@@ -523,7 +523,7 @@ int TdmItems::showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, 
         // A cached photo sets the block's height right here; one fetched later sets it when it
         // arrives, and the page moves the blocks under it.
         if (!file.isEmpty() && thisitem.kind > 1 && dmpictures)
-            dmpictures->Get_picture2(10 + nr, file, picture);
+            dmpictures->Get_picture2(10 + nr, file, PictureTargetOf(picture));
     }
     if (editorOverview) {
         block->setHitTest(true);

@@ -1,13 +1,15 @@
 #include "listing/udmitems.h"
 
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "common/uOpenViewURL.h"
 #include "common/udmxplatform.h"
 #include "listing/blockparts.h"
 #include "listing/listingstate.h"
+#include "listing/picturetarget.h"
 #include "net/requestglobals.h"
-#include "net/udmpictures.h"
+#include "ui/shell.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
 
@@ -187,7 +189,7 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
         logo->setObjectName(QStringLiteral("Logo"));
         logo->setGeometry(5, 4, r(logoSide), r(logoSide));
         if (dmpictures)
-            dmpictures->Get_picture2(kPictureLogo, thisitem.fn_logo, logo);
+            dmpictures->Get_picture2(kPictureLogo, thisitem.fn_logo, PictureTargetOf(logo));
     }
     if (showBanner) {
         auto *banner = new TImage(inner);
@@ -195,7 +197,7 @@ int TdmItems::showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, 
         banner->setWrapMode(TImage::WrapMode::StretchNear);
         banner->setGeometry(0, 0, r(w), r(std::max(1.0, ih - 4)));
         if (dmpictures)
-            dmpictures->Get_picture2(kPictureBanner, thisitem.title_picture_fn, banner);
+            dmpictures->Get_picture2(kPictureBanner, thisitem.title_picture_fn, PictureTargetOf(banner));
     }
 
     // Arrow at the far right.
@@ -659,4 +661,17 @@ bool TdmItems::SaveAdPlaatje()
     const bool saved = shot.save(datadir + QStringLiteral("mailplaatje.jpg"), "JPG", 90);
     Log(saved ? QStringLiteral("Saved mailplaatje.jpg") : QStringLiteral("Could not save mailplaatje.jpg"));
     return saved;
+}
+
+void ConnectListingToShell(TdmItems &items, IShell &shell)
+{
+    IShell *window = &shell;
+    items.showPage = [window](const QString &code, bool toleft, const QString &returnpage) {
+        window->ShowPage(code, toleft, returnpage);
+    };
+    items.pageArea = [window] { return window->mainArea(); };
+    items.scale = [] { return double(uiscale > 0 ? uiscale : 1.0f); };
+    items.screenMin = [] { return double(screenmin > 0 ? screenmin : 360); };
+    items.isLandscape = [] { return landscape; };
+    items.toast = [window](const QString &text, int seconds) { window->Toast(text, seconds); };
 }

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class IShell;
 class QListWidget;
 class QWidget;
 class TImage;
@@ -123,3 +124,7 @@ private:
 
 // The one listing module of the program (nullptr before it is created).
 extern TdmItems *dmItems;
+
+// Lets the module's blocks open pages in the window `shell`, show its toasts and size themselves
+// by the display scale. The window must outlive the module, or connect it again.
+void ConnectListingToShell(TdmItems &items, IShell &shell);

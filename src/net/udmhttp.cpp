@@ -247,6 +247,8 @@ QString PlatformName()
 
 // ---- the module --------------------------------------------------------------------------
 
+Tdmhttp *dmhttp = nullptr;
+
 Tdmhttp::Tdmhttp(QObject *parent) : QObject(parent)
 {
     httpbusy.store(false, std::memory_order_release);

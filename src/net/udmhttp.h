@@ -168,3 +168,6 @@ private:
     std::atomic<qint64> m_lastUdp{0};
     std::atomic<qint64> m_lastUdp2{0};
 };
+
+// The communication module of the program, created by the main window (nullptr before and after it).
+extern Tdmhttp *dmhttp;

@@ -3,8 +3,6 @@
 #include "common/texthelpers.h"
 #include "common/threadhandoff.h"
 #include "protocol/wire.h"
-#include "ui/timage.h"
-#include "ui/trectangle.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -245,22 +243,6 @@ bool IsCompletePictureFile(const QString &path, QString *why)
     return true;
 }
 
-static bool isRectangle(const QWidget *w)
-{
-    return qobject_cast<const TRectangle *>(w) != nullptr; // round rectangles are rectangles too
-}
-
-void ApplyPhotoLayout(int welke, TImage *image, QSize pictureSize)
-{
-    if (welke <= kPictureBanner || !image || pictureSize.width() <= 0 || pictureSize.height() <= 0)
-        return;
-    QWidget *rect = image->parentWidget();
-    if (!isRectangle(rect))
-        return;
-    const double height = double(rect->width()) * pictureSize.height() / pictureSize.width();
-    rect->setFixedHeight(int(RoundHalfEven(height)));
-}
-
 // ---------------------------------------------------------------------------------------
 // Tdmpictures
 
@@ -282,7 +264,7 @@ Tdmpictures::~Tdmpictures()
         dmpictures = nullptr;
 }
 
-int Tdmpictures::Get_picture2(int welke, const QString &filename, TImage *destimage)
+int Tdmpictures::Get_picture2(int welke, const QString &filename, const TPictureTarget &destimage)
 {
     if (filename.isEmpty())
         return 0;
@@ -295,7 +277,7 @@ int Tdmpictures::Get_picture2(int welke, const QString &filename, TImage *destim
     return 0;
 }
 
-bool Tdmpictures::loadlocal(int welke, const QString &filename, TImage *destimage)
+bool Tdmpictures::loadlocal(int welke, const QString &filename, const TPictureTarget &destimage)
 {
     Log(QStringLiteral("A = ") + filename);
     if (IsPlainFileName(filename) && !datadir.isEmpty()) {
@@ -304,7 +286,8 @@ bool Tdmpictures::loadlocal(int welke, const QString &filename, TImage *destimag
         header.setAutoTransform(true);
         if (QFileInfo(path).isFile() && header.canRead()) {
             Log(QStringLiteral("B = ") + filename);
-            ApplyPhotoLayout(welke, destimage, orientedSize(header));
+            if (destimage.receiver && destimage.sized)
+                destimage.sized(welke, orientedSize(header));
             decodeInto(welke, filename, path, destimage);
             return true;
         }
@@ -313,7 +296,7 @@ bool Tdmpictures::loadlocal(int welke, const QString &filename, TImage *destimag
     return false;
 }
 
-bool Tdmpictures::loadremoteTCPTask(int welke, const QString &filename, TImage *destimage)
+bool Tdmpictures::loadremoteTCPTask(int welke, const QString &filename, const TPictureTarget &destimage)
 {
     if (!IsPlainFileName(filename) || datadir.isEmpty()) {
         Log(QStringLiteral("Picture name refused: ") + filename.left(120));
@@ -343,12 +326,13 @@ void Tdmpictures::fetchDone(const QString &filename, bool stored)
     if (stored) {
         const QString path = datadir + filename;
         for (const Waiter &w : waiters) {
-            if (!w.image)
+            if (!w.target.receiver)
                 continue; // the block was freed while the picture was on its way
             QImageReader header(path);
             header.setAutoTransform(true);
-            ApplyPhotoLayout(w.welke, w.image, orientedSize(header));
-            decodeInto(w.welke, filename, path, w.image);
+            if (w.target.sized)
+                w.target.sized(w.welke, orientedSize(header));
+            decodeInto(w.welke, filename, path, w.target);
         }
     }
     emit fetchFinished(filename, stored);
@@ -362,21 +346,20 @@ QString Tdmpictures::memoryKey(const QString &path, QSize target)
            + QString::number(target.height());
 }
 
-void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &path, TImage *destimage)
+void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &path, const TPictureTarget &destimage)
 {
-    if (!destimage)
+    if (!destimage.receiver)
         return;
-    const QSize target = destimage->size() * destimage->devicePixelRatioF();
+    const QSize target = destimage.displaySize ? destimage.displaySize() : QSize();
     const QString key = memoryKey(path, target);
     if (const Decoded *known = m_decodedCache.object(key)) {
-        destimage->setFileName(filename);
-        destimage->setBitmap(known->image, known->sourceSize);
+        if (destimage.show)
+            destimage.show(welke, filename, known->image, known->sourceSize);
         return;
     }
     ++m_decoding;
-    QPointer<TImage> guarded(destimage);
     const QPointer<QObject> self(this);
-    threadhandoff::RunOnPool(m_decodePool, [this, self, welke, filename, path, target, key, guarded] {
+    threadhandoff::RunOnPool(m_decodePool, [this, self, welke, filename, path, target, key, destimage] {
         Decoded d;
         QImageReader reader(path);
         reader.setAutoTransform(true);
@@ -386,11 +369,11 @@ void Tdmpictures::decodeInto(int welke, const QString &filename, const QString &
             reader.setScaledSize(scaled);
         if (!reader.read(&d.image))
             d.error = reader.errorString();
-        threadhandoff::MainInbox().post(self, [=, this] { deliver(welke, filename, key, guarded, d); });
+        threadhandoff::MainInbox().post(self, [=, this] { deliver(welke, filename, key, destimage, d); });
     });
 }
 
-void Tdmpictures::deliver(int welke, const QString &filename, const QString &key, QPointer<TImage> image,
+void Tdmpictures::deliver(int welke, const QString &filename, const QString &key, const TPictureTarget &target,
                           const Decoded &d)
 {
     --m_decoding;
@@ -399,9 +382,8 @@ void Tdmpictures::deliver(int welke, const QString &filename, const QString &key
         return;
     }
     m_decodedCache.insert(key, new Decoded(d), int(std::max<qsizetype>(1, d.image.sizeInBytes() / 1024)));
-    if (!image)
+    if (!target.receiver)
         return; // the block was freed meanwhile
-    image->setFileName(filename);
-    image->setBitmap(d.image, d.sourceSize);
-    ApplyPhotoLayout(welke, image, d.sourceSize);
+    if (target.show)
+        target.show(welke, filename, d.image, d.sourceSize);
 }

@@ -8,8 +8,9 @@
 // people write). A fetched file lands in the cache only when it is complete and decodes as a
 // picture, so a failed or garbled reply never leaves something behind that would be shown
 // later. Fetches of one name that overlap are merged into one. Pictures are decoded at display
-// size off the user-interface thread and handed to their control on it; a control that was
-// freed meanwhile is skipped.
+// size off the user-interface thread and handed over on it, through the target the caller gave:
+// the module knows no controls (the listing module makes targets of its picture controls). A
+// target whose receiver was freed meanwhile is skipped.
 
 #include "common/uCommon.h"
 #include "protocol/pictures.h"
@@ -25,9 +26,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
-
-class TImage;
 
 // Picture kinds (`welke`): 1 a logo, 2 a title banner, anything else a photo.
 inline constexpr int kPictureLogo = 1;
@@ -44,10 +44,19 @@ QString PictureRequestText(int welke, const QString &filename);
 // True when the file holds one whole picture that decodes (a truncated PNG, JPEG or GIF, an
 // empty file or anything else fails). `why` gets the reason.
 bool IsCompletePictureFile(const QString &path, QString *why = nullptr);
-// Photos keep their proportions: a photo (kind above 2) whose control sits in a rectangle makes
-// the rectangle as high as its width x picture height / picture width. Logos and banners never
-// change their rectangle, nor does a picture without a size.
-void ApplyPhotoLayout(int welke, TImage *image, QSize pictureSize);
+
+// Where a picture goes. Every call happens on the user-interface thread, and only while
+// `receiver` lives: a receiver freed before its picture arrived is skipped.
+struct TPictureTarget {
+    QPointer<QObject> receiver;
+    // The size the picture is shown at, in device pixels, asked just before it is decoded (an
+    // empty size: decoded as it is, at most 2048 pixels a side).
+    std::function<QSize()> displaySize;
+    // The picture's own size is known, before it is decoded (layouts keep its proportions).
+    std::function<void(int welke, QSize pictureSize)> sized;
+    // The decoded picture, with its own size.
+    std::function<void(int welke, const QString &filename, const QImage &image, QSize pictureSize)> show;
+};
 
 class Tdmpictures : public QObject {
     Q_OBJECT
@@ -55,14 +64,14 @@ public:
     explicit Tdmpictures(QObject *parent = nullptr);
     ~Tdmpictures() override; // stops the fetches still running and waits for them
 
-    // Shows the picture in `destimage`, from the cache or else from the server; returns 0. An
+    // Hands the picture to `destimage`, from the cache or else from the server; returns 0. An
     // empty or unsafe name does nothing.
-    int Get_picture2(int welke, const QString &filename, TImage *destimage);
-    // Shows the cached copy; false when there is none (or it is not a readable picture).
-    bool loadlocal(int welke, const QString &filename, TImage *destimage);
+    int Get_picture2(int welke, const QString &filename, const TPictureTarget &destimage);
+    // Hands over the cached copy; false when there is none (or it is not a readable picture).
+    bool loadlocal(int welke, const QString &filename, const TPictureTarget &destimage);
     // Starts the background fetch (or joins one running for the same name); false when the
     // name is refused.
-    bool loadremoteTCPTask(int welke, const QString &filename, TImage *destimage);
+    bool loadremoteTCPTask(int welke, const QString &filename, const TPictureTarget &destimage);
 
     // Fetches and decodes still running.
     int pendingWork() const { return int(m_inflight.size()) + m_decoding; }
@@ -78,7 +87,7 @@ signals:
 
 private:
     struct Waiter {
-        QPointer<TImage> image;
+        TPictureTarget target;
         int welke = 0;
     };
     struct Decoded {
@@ -87,8 +96,9 @@ private:
         QString error;
     };
 
-    void decodeInto(int welke, const QString &filename, const QString &path, TImage *destimage);
-    void deliver(int welke, const QString &filename, const QString &key, QPointer<TImage> image, const Decoded &d);
+    void decodeInto(int welke, const QString &filename, const QString &path, const TPictureTarget &destimage);
+    void deliver(int welke, const QString &filename, const QString &key, const TPictureTarget &target,
+                 const Decoded &d);
     void fetchDone(const QString &filename, bool stored);
     static QString memoryKey(const QString &path, QSize target);
 

@@ -1,7 +1,7 @@
 #include "ui/mapview.h"
 
+#include "common/tileprovider.h"
 #include "protocol/mapmath.h"
-#include "ui/maptiles.h"
 #include "ui/tapbutton.h"
 
 #include <QKeyEvent>
@@ -33,7 +33,7 @@ QColor withOpacity(QColor c, double opacity)
 }
 } // namespace
 
-TMapView::TMapView(QWidget *parent) : QWidget(parent), m_tiles(new TTileSource(this))
+TMapView::TMapView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mapview2"));
     setFocusPolicy(Qt::StrongFocus);
@@ -41,7 +41,6 @@ TMapView::TMapView(QWidget *parent) : QWidget(parent), m_tiles(new TTileSource(t
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     setCursor(Qt::OpenHandCursor);
-    connect(m_tiles, &TTileSource::tileArrived, this, &TMapView::requestRepaint);
 
     auto makeButton = [this](const char *name, const QString &text) {
         auto *b = new TTapButton(this);
@@ -239,6 +238,14 @@ void TMapView::requestRepaint()
         update();
 }
 
+void TMapView::setTiles(ITileProvider *tiles)
+{
+    m_tiles = tiles;
+    requestRepaint();
+}
+
+void TMapView::tilesArrived() { requestRepaint(); }
+
 void TMapView::clearMarkers()
 {
     m_markers.clear();
@@ -322,7 +329,8 @@ void TMapView::paintTiles(QPainter &p)
     const int y1 = int(std::floor((origin.y() + height()) / tilePx));
     p.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(scale - 1.0) > 0.01);
 
-    m_tiles->beginFrame();
+    if (m_tiles)
+        m_tiles->beginFrame();
     // Nearest tiles first, so they are fetched first.
     const double cx = (origin.x() + width() / 2.0) / tilePx;
     const double cy = (origin.y() + height() / 2.0) / tilePx;
@@ -340,14 +348,14 @@ void TMapView::paintTiles(QPainter &p)
             continue;
         }
         const int wx = ((t.x() % count) + count) % count;
-        const QImage image = m_tiles->tile(z, wx, t.y());
+        const QImage image = m_tiles ? m_tiles->tile(z, wx, t.y()) : QImage();
         if (!image.isNull()) {
             p.drawImage(target, image);
             continue;
         }
         // A coarser tile from memory stands in until this one arrives.
         bool drawn = false;
-        for (int up = 1; up <= 4 && z - up >= 0 && !drawn; ++up) {
+        for (int up = 1; m_tiles && up <= 4 && z - up >= 0 && !drawn; ++up) {
             const QImage parent = m_tiles->cachedTile(z - up, wx >> up, t.y() >> up);
             if (parent.isNull())
                 continue;
@@ -360,7 +368,8 @@ void TMapView::paintTiles(QPainter &p)
         if (!drawn)
             paintGrid(p, target, z, wx, t.y());
     }
-    m_tiles->endFrame();
+    if (m_tiles)
+        m_tiles->endFrame();
 }
 
 void TMapView::paintCircles(QPainter &p)

@@ -1,10 +1,12 @@
 #pragma once
 
-// An interactive map: raster tiles (TTileSource) in the Web Mercator projection, panned by mouse,
+// An interactive map: raster tiles in the Web Mercator projection, panned by mouse,
 // touch or the arrow keys and zoomed by the wheel, a pinch, the +/- keys or its two buttons, with
 // markers, circles, a blue dot at the centre and the tiles' attribution. Missing tiles show as a
 // neutral grid. The view reports a settled zoom (zoomChanged), the end of a move (moveEnd) and,
-// when asked, its centre (centerCoordinate).
+// when asked, its centre (centerCoordinate). The tiles come from a provider that whoever makes
+// the view hands it (the program hands the network layer's tile client); without one, or while a
+// tile is missing, the view draws its grid.
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -15,8 +17,8 @@
 
 class QTouchEvent;
 class QVariantAnimation;
+class ITileProvider;
 class TTapButton;
-class TTileSource;
 
 struct TMapMarker {
     double lat = 0;
@@ -42,7 +44,9 @@ class TMapView : public QWidget {
 public:
     explicit TMapView(QWidget *parent = nullptr);
 
-    TTileSource *tiles() const { return m_tiles; }
+    // Where the tiles come from (not owned); call tilesArrived when it got new ones.
+    void setTiles(ITileProvider *tiles);
+    ITileProvider *tiles() const { return m_tiles; }
     void setAttribution(const QString &text);
     QString attribution() const { return m_attribution; }
 
@@ -80,6 +84,10 @@ public:
     // Coordinate (x = longitude, y = latitude) of a view point.
     QPointF toCoordinate(QPointF viewPoint) const;
 
+public slots:
+    // New tiles are at hand: the view repaints.
+    void tilesArrived();
+
 signals:
     void zoomChanged(double zoom);
     void zoomLevel(double zoom);
@@ -114,7 +122,7 @@ private:
     void touch(QTouchEvent *e);
     void requestRepaint();
 
-    TTileSource *m_tiles = nullptr;
+    ITileProvider *m_tiles = nullptr;
     TTapButton *m_zoomIn = nullptr;
     TTapButton *m_zoomOut = nullptr;
     QString m_attribution;

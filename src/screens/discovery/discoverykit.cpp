@@ -1,7 +1,6 @@
 #include "screens/discovery/discoverykit.h"
 
-#include "app/UMain.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "listing/udmitems.h"
 #include "ui/thinscrollbar.h"
 #include "ui/trectangle.h"
@@ -267,19 +266,10 @@ void FitColumn(QScrollArea *area)
     column->resize(w, std::max(column->sizeHint().height(), area->viewport()->height()));
 }
 
-TdmItems *Items()
+TdmItems *Items(IShell &shell)
 {
-    if (!dmItems) {
-        auto *module = new TdmItems(QCoreApplication::instance());
-        module->showPage = [](const QString &code, bool toleft, const QString &returnpage) {
-            if (Form1)
-                Form1->ShowPage(code, toleft, returnpage);
-        };
-        module->pageArea = []() -> QWidget * { return Form1 ? Form1->mainArea() : nullptr; };
-        module->scale = [] { return Scale(); };
-        module->screenMin = [] { return static_cast<double>(screenmin > 0 ? screenmin : 360); };
-        module->isLandscape = [] { return landscape; };
-    }
+    if (!dmItems)
+        ConnectListingToShell(*new TdmItems(QCoreApplication::instance()), shell);
     return dmItems;
 }
 

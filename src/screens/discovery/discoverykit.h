@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class IShell;
 class QScrollArea;
 class QVBoxLayout;
 class TRectangle;
@@ -72,7 +73,8 @@ RowList AddRowList(QWidget *frame, QVBoxLayout *page);
 QLabel *NoteLabel(QWidget *parent, const QString &name, bool wordWrap);
 void FitColumn(QScrollArea *area);
 
-// The listing module, created on first use when the program has not made one yet.
-TdmItems *Items();
+// The listing module, created on first use (and connected to `shell`) when the program has not
+// made one yet.
+TdmItems *Items(IShell &shell);
 
 } // namespace discovery

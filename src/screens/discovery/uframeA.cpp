@@ -1,8 +1,6 @@
 #include "screens/discovery/uframeA.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/threadhandoff.h"
 #include "common/uLanguage.h"
@@ -17,6 +15,7 @@
 #include "protocol/wire.h"
 #include "ui/cornerbutton.h"
 #include "ui/searchedit.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
@@ -42,8 +41,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-ORMSVALE_REGISTER_FRAME("A", TframeA)
 
 QList<tItem> randomitems;
 
@@ -348,7 +345,7 @@ void SetSearchMapDownload(std::function<void()> download) { searchMapDownload() 
 // ---------------------------------------------------------------------------------------------
 // Building the screen
 
-TframeA::TframeA(QWidget *owner) : TPageFrame(owner)
+TframeA::TframeA(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     initHomeIconResources();
     setObjectName(QStringLiteral("TframeA"));
@@ -475,8 +472,8 @@ void TframeA::buildRightArea()
     Image8->setHitTest(true);
     Image8->setCursor(Qt::PointingHandCursor);
     connect(Image8, &TImage::tapped, this, [this] {
-        if (Form1 && Form1->MenuShown()) {
-            Form1->HideMenu();
+        if (shell().MenuShown()) {
+            shell().HideMenu();
             return;
         }
         mapdata.map_usage = 1;
@@ -527,11 +524,10 @@ void TframeA::buildBar()
     att3 = new TAttentionDot(imgbtn3);
     att3->setObjectName(QStringLiteral("att3"));
 
-    connect(imgBtn1, &TTapButton::tapped, this, [] {
+    connect(imgBtn1, &TTapButton::tapped, this, [this] {
         agenda_mustrefresh = true;
         idle.A_image9_clicked.store(true, std::memory_order_release);
-        if (Form1)
-            Form1->WakeIdle(); // the idle pass opens the agenda
+        shell().WakeIdle(); // the idle pass opens the agenda
     });
     connect(imgbtn2, &TTapButton::tapped, this, [this] {
         searchfor.search_by_keyword = false;
@@ -655,11 +651,7 @@ void TframeA::updatePlaceLabel()
     Label10->setText(place);
 }
 
-void TframeA::go(const QString &code, const QString &returnpage)
-{
-    if (Form1)
-        Form1->ShowPage(code, true, returnpage);
-}
+void TframeA::go(const QString &code, const QString &returnpage) { shell().ShowPage(code, true, returnpage); }
 
 void TframeA::GotoAgenda() { go(QStringLiteral("K"), QStringLiteral("A")); }
 
@@ -826,8 +818,8 @@ void TframeA::sEditEnter()
     keyword.clear();
     lasttext.clear();
     sEdit->setTag(0);
-    if (Form1 && Form1->MenuShown())
-        Form1->HideMenu();
+    if (shell().MenuShown())
+        shell().HideMenu();
 }
 
 void TframeA::DoSearchByKeyword()
@@ -842,8 +834,8 @@ void TframeA::DoSearchByKeyword()
 
 void TframeA::areaTapped()
 {
-    if (Form1 && Form1->MenuShown())
-        Form1->HideMenu();
+    if (shell().MenuShown())
+        shell().HideMenu();
     if (sEdit->hasFocus() || !ListBox1->isHidden()) {
         ListBox1->hide();
         sEdit->clearFocus();
@@ -936,18 +928,8 @@ int TframeA::stripHeight() const { return r(25 * scale() + RightRect->height() /
 
 double TframeA::scale() const
 {
-    // The main window's rule: the width over 360, or the height over 480 when the window is
-    // wider than high, times 0.9 above 1.4. Computed here from the window itself, because a
-    // screen is resized before the main window stores the new scale.
-    if (Form1 && window() == Form1 && Form1->width() > 0 && Form1->height() > 0) {
-        double s = Form1->width() / 360.0;
-        if (Form1->height() < Form1->width())
-            s = Form1->height() / 480.0;
-        if (s > 1.4)
-            s *= 0.9;
-        return s;
-    }
-    return uiscale > 0 ? uiscale : 1.0;
+    // Asked of the window, because a screen is resized before the main window stores the new scale.
+    return shell().WindowScale();
 }
 
 void TframeA::resizeEvent(QResizeEvent *e)

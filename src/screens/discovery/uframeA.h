@@ -4,8 +4,8 @@
 // buttons, the picture of the search area, a strip with one random ad near the search position
 // and the bar of icon buttons to the other parts of the guide.
 
-#include "app/pageframe.h"
 #include "common/uCommon.h"
+#include "ui/pageframe.h"
 
 #include <QFont>
 #include <QImage>
@@ -56,7 +56,7 @@ void SetSearchMapDownload(std::function<void()> download);
 class TframeA : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TframeA(QWidget *owner = nullptr);
+    TframeA(IShell &shell, QWidget *owner = nullptr);
     ~TframeA() override;
 
     // The home screen, when it exists.

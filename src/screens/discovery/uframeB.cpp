@@ -1,12 +1,11 @@
 #include "screens/discovery/uframeB.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/dataqueries.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/discovery/uframeC.h"
+#include "ui/shell.h"
 #include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
@@ -16,11 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-ORMSVALE_REGISTER_FRAME("B", TframeB)
-
 using namespace discovery;
 
-TframeB::TframeB(QWidget *owner) : TPageFrame(owner)
+TframeB::TframeB(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     setObjectName(QStringLiteral("TframeB"));
     QVBoxLayout *page =
@@ -97,15 +94,13 @@ void TframeB::CategoryTap(TRectangle *row)
         searchfor.mustrefresh_subcategories = true;
     searchfor.categorie_id = id;
     searchfor.categorie_description = row->tagString();
-    if (!Form1)
-        return;
     if (id == kAgendaCategory) {
         searchfor.subcategorie_id = 1000;
         searchfor.subcategorie_description = row->tagString();
         daterangemode = 2;
-        Form1->ShowPage(QStringLiteral("C"), true, QStringLiteral("B"));
+        shell().ShowPage(QStringLiteral("C"), true, QStringLiteral("B"));
     } else {
-        Form1->ShowPage(QStringLiteral("B1"), true);
+        shell().ShowPage(QStringLiteral("B1"), true);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pageframe.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/pageframe.h"
 
 class QLabel;
 class QScrollArea;
@@ -14,7 +14,7 @@ class TRectangle;
 class TframeB : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TframeB(QWidget *owner = nullptr);
+    TframeB(IShell &shell, QWidget *owner = nullptr);
 
     void SetLan() override;
     void PreShowData() override;

@@ -1,13 +1,12 @@
 #include "screens/discovery/uframeB1.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "net/dataqueries.h"
 #include "net/receivers.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/shell.h"
 #include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
@@ -16,11 +15,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-ORMSVALE_REGISTER_FRAME("B1", TframeB1)
-
 using namespace discovery;
 
-TframeB1::TframeB1(QWidget *owner) : TPageFrame(owner)
+TframeB1::TframeB1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     setObjectName(QStringLiteral("TframeB1"));
     QVBoxLayout *page =
@@ -98,8 +95,7 @@ void TframeB1::SubcategoryTap(TRectangle *row)
     searchfor.subcategorie_id = row->tag();
     searchfor.subcategorie_description = row->tagString();
     searchfor.search_by_keyword = false;
-    if (Form1)
-        Form1->ShowPage(QStringLiteral("B1B"), true, QStringLiteral("B1"));
+    shell().ShowPage(QStringLiteral("B1B"), true, QStringLiteral("B1"));
 }
 
 void TframeB1::FrameResized()

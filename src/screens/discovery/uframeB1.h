@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pageframe.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/pageframe.h"
 
 class QLabel;
 class QScrollArea;
@@ -12,7 +12,7 @@ class TRectangle;
 class TframeB1 : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TframeB1(QWidget *owner = nullptr);
+    TframeB1(IShell &shell, QWidget *owner = nullptr);
     ~TframeB1() override;
 
     void initFrame() override;

@@ -1,8 +1,6 @@
 #include "screens/discovery/uframeB1B.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "device/udmgps.h"
@@ -13,6 +11,7 @@
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
@@ -30,8 +29,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-
-ORMSVALE_REGISTER_FRAME("B1B", TFrameB1B)
 
 using namespace discovery;
 
@@ -107,7 +104,7 @@ tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
     return it;
 }
 
-TFrameB1B::TFrameB1B(QWidget *owner) : TPageFrame(owner)
+TFrameB1B::TFrameB1B(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     setObjectName(QStringLiteral("TFrameB1B"));
     QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
@@ -351,7 +348,7 @@ void TFrameB1B::BuildMore(bool firstScreenful)
 {
     if (!onResultsPage() || BuildingDone())
         return;
-    TdmItems *items = Items();
+    TdmItems *items = Items(shell());
     const bool around = resultlistmode == 2;
     // No paint can happen while a step runs, so updates stay on: switching them back on would
     // repaint every block built so far, a cost that grows with the list.

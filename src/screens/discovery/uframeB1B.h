@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pageframe.h"
 #include "common/uCommon.h"
+#include "ui/pageframe.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,7 +21,7 @@ extern int walkingdistance;
 class TFrameB1B : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TFrameB1B(QWidget *owner = nullptr);
+    TFrameB1B(IShell &shell, QWidget *owner = nullptr);
     ~TFrameB1B() override;
 
     void initFrame() override;

@@ -1,8 +1,6 @@
 #include "screens/discovery/uframeB1B1.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "common/udmxplatform.h"
@@ -16,6 +14,7 @@
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "ui/roundrect.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/thinscrollbar.h"
 #include "ui/timage.h"
@@ -31,8 +30,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-ORMSVALE_REGISTER_FRAME("B1B1", TFrameB1B1)
 
 namespace {
 
@@ -147,7 +144,7 @@ bool ParseGetItemReply(const QString &reply, tItem &item)
 
 void TFrameB1B1::SetItemFetcherForTest(ItemFetcher fetcher) { itemFetcher() = std::move(fetcher); }
 
-TFrameB1B1::TFrameB1B1(QWidget *owner) : TPageFrame(owner)
+TFrameB1B1::TFrameB1B1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     setObjectName(QStringLiteral("TFrameB1B1"));
     setAutoFillBackground(true);
@@ -565,8 +562,7 @@ void TFrameB1B1::CornerButton3Click()
     adpage_item_id = anitem.id;
     adpage_allowcomments = anitem.allowcomments > 0;
     adpage_acc_man_id = anitem.acc_man_id;
-    if (Form1)
-        Form1->ShowPage(QStringLiteral("G"), true);
+    shell().ShowPage(QStringLiteral("G"), true);
 }
 
 void TFrameB1B1::CornerButton1Click()
@@ -575,8 +571,7 @@ void TFrameB1B1::CornerButton1Click()
         return;
     gallery_changed = false;
     gallery_item_id = anitem.id;
-    if (Form1)
-        Form1->ShowPage(QStringLiteral("P12"), true, currentpage);
+    shell().ShowPage(QStringLiteral("P12"), true, currentpage);
 }
 
 // ---- layout ----------------------------------------------------------------------------

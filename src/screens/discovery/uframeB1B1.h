@@ -5,8 +5,8 @@
 // It fetches the ad from the server when it comes from a public list, and shows the owner's
 // own copy when it comes from the owner's pages.
 
-#include "app/pageframe.h"
 #include "common/uCommon.h"
+#include "ui/pageframe.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +28,7 @@ bool ParseGetItemReply(const QString &reply, tItem &item);
 class TFrameB1B1 : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TFrameB1B1(QWidget *owner = nullptr);
+    TFrameB1B1(IShell &shell, QWidget *owner = nullptr);
     ~TFrameB1B1() override;
 
     tItem anitem;                // the ad as shown (fetched, or the owner's copy)

@@ -1,12 +1,11 @@
 #include "screens/discovery/uframeC.h"
 
-#include "app/UMain.h"
-#include "app/frameregistry.h"
 #include "common/texthelpers.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
@@ -17,8 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
-
-ORMSVALE_REGISTER_FRAME("C", TFrameC)
 
 using namespace discovery;
 
@@ -54,7 +51,7 @@ void TTapLabel::resizeEvent(QResizeEvent *e)
     }
 }
 
-TFrameC::TFrameC(QWidget *owner) : TPageFrame(owner)
+TFrameC::TFrameC(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
     setObjectName(QStringLiteral("TFrameC"));
     QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label5"), &HeaderRect, &Label5);
@@ -250,8 +247,7 @@ void TFrameC::CornerButton3Click()
     searchfor.startdate = fromdate;
     searchfor.enddate = todate;
     resultlistmode = 1;
-    if (Form1)
-        Form1->ShowPage(QStringLiteral("B1B"), true, QStringLiteral("B"));
+    shell().ShowPage(QStringLiteral("B1B"), true, QStringLiteral("B"));
 }
 
 void TFrameC::SaveData()

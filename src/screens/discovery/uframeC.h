@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pageframe.h"
 #include "listing/detailstate.h"
+#include "ui/pageframe.h"
 
 #include <QDate>
 #include <QLabel>
@@ -39,7 +39,7 @@ private:
 class TFrameC : public TPageFrame {
     Q_OBJECT
 public:
-    explicit TFrameC(QWidget *owner = nullptr);
+    TFrameC(IShell &shell, QWidget *owner = nullptr);
 
     void initFrame() override;
     void SetLan() override;

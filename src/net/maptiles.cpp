@@ -1,4 +1,4 @@
-#include "ui/maptiles.h"
+#include "net/maptiles.h"
 
 #include "common/uCommon.h"
 #include "net/outsideservices.h"

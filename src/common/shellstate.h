@@ -6,7 +6,9 @@
 #include <functional>
 
 // State of the application shell (start, lifecycle, display scale), owned by the user-interface
-// thread. Dates are day counts since 1899-12-30, as everywhere in the client.
+// thread. It sits here, below the main window, because other parts read it too: the widget layer
+// and the screens size themselves by the scale, the location module notes a refused permission.
+// Dates are day counts since 1899-12-30, as everywhere in the client.
 
 extern bool startupok;         // the last startup exchange succeeded
 extern bool appactive;         // the application is in the foreground

@@ -3,15 +3,19 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+class IShell;
 
 // Base of every screen. The main window creates a screen the first time its page is shown, keeps
 // it for the whole run and drives it through these calls; which of them run on a page change is
-// decided by the page table (pagetable.h). A screen overrides what it needs; the rest do nothing.
+// decided by the main window's page table. A screen overrides what it needs; the rest do nothing.
+// It reaches the window through the shell it was created with, and through nothing else.
 class TPageFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit TPageFrame(QWidget *owner = nullptr);
+    explicit TPageFrame(IShell &shell, QWidget *owner = nullptr);
+
+    // The window this screen is shown in.
+    IShell &shell() const { return *m_shell; }
 
     // The page Back leads to from this screen, where the page table says the screen keeps one.
     QString returnpage;
@@ -36,13 +40,16 @@ public:
 
     // True for the stand-in of a screen that is not built yet.
     virtual bool IsPlaceholder() const { return false; }
+
+private:
+    IShell *m_shell;
 };
 
 // Stand-in for a screen that is not built yet: names the page and says so.
 class TPlaceholderFrame : public TPageFrame {
     Q_OBJECT
 public:
-    TPlaceholderFrame(const QString &code, const QString &frameClass, QWidget *owner = nullptr);
+    TPlaceholderFrame(IShell &shell, const QString &code, const QString &frameClass, QWidget *owner = nullptr);
     bool IsPlaceholder() const override { return true; }
     void SetLan() override;
 

@@ -1,4 +1,4 @@
-#include "app/shellstate.h"
+#include "common/shellstate.h"
 #include "common/uCommon.h"
 
 bool startupok = false;

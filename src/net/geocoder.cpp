@@ -1,4 +1,4 @@
-#include "ui/geocoder.h"
+#include "net/geocoder.h"
 
 #include "common/uCommon.h"
 #include "net/outsideservices.h"

@@ -7,6 +7,8 @@
 // first; tiles that left the view before their turn are dropped. A failing server is asked again
 // only after a pause, so the map stays usable (it draws a neutral grid where tiles are missing).
 
+#include "common/tileprovider.h"
+
 #include <QCache>
 #include <QDateTime>
 #include <QHash>
@@ -19,7 +21,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-class TTileSource : public QObject {
+class TTileSource : public QObject, public ITileProvider {
     Q_OBJECT
 public:
     static constexpr qint64 kDefaultDiskBytes = 64LL * 1024 * 1024;
@@ -40,12 +42,12 @@ public:
 
     // A frame of the view: every tile() call between begin and end marks that tile as wanted;
     // endFrame() drops queued tiles nobody wants any more and starts the next fetches.
-    void beginFrame();
+    void beginFrame() override;
     // The tile when it is in memory or on disk, else a null image (it is queued for fetching).
-    QImage tile(int z, int x, int y);
+    QImage tile(int z, int x, int y) override;
     // The tile only when it is in memory; never fetches (used to draw a coarser stand-in).
-    QImage cachedTile(int z, int x, int y) const;
-    void endFrame();
+    QImage cachedTile(int z, int x, int y) const override;
+    void endFrame() override;
 
     // Figures for tests and the log.
     int requestsStarted() const { return m_started; }
@@ -55,7 +57,7 @@ public:
     static QString TileUrl(const QString &urlTemplate, int z, int x, int y);
 
 signals:
-    // A tile arrived: the view repaints.
+    // A tile arrived: connect the view's tilesArrived, which repaints.
     void tileArrived();
 
 private:

@@ -1,11 +1,11 @@
-#include "app/pageframe.h"
-#include "app/shellstate.h"
+#include "ui/pageframe.h"
+#include "common/shellstate.h"
 #include "ui/uistyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-TPageFrame::TPageFrame(QWidget *owner) : QWidget(owner)
+TPageFrame::TPageFrame(IShell &shell, QWidget *owner) : QWidget(owner), m_shell(&shell)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -13,8 +13,8 @@ TPageFrame::TPageFrame(QWidget *owner) : QWidget(owner)
     setPalette(pal);
 }
 
-TPlaceholderFrame::TPlaceholderFrame(const QString &code, const QString &frameClass, QWidget *owner)
-    : TPageFrame(owner), m_code(code)
+TPlaceholderFrame::TPlaceholderFrame(IShell &shell, const QString &code, const QString &frameClass, QWidget *owner)
+    : TPageFrame(shell, owner), m_code(code)
 {
     setObjectName(frameClass);
     auto *v = new QVBoxLayout(this);

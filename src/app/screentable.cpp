@@ -1,0 +1,69 @@
+#include "app/screentable.h"
+
+#include "screens/discovery/uframeA.h"
+#include "screens/discovery/uframeB.h"
+#include "screens/discovery/uframeB1.h"
+#include "screens/discovery/uframeB1B.h"
+#include "screens/discovery/uframeB1B1.h"
+#include "screens/discovery/uframeC.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+template <class Screen> TPageFrame *create(IShell &shell, QWidget *owner) { return new Screen(shell, owner); }
+
+struct ScreenRow {
+    const char *code;
+    TPageFrame *(*create)(IShell &shell, QWidget *owner);
+};
+
+// One row per built screen, in the page table's order.
+// clang-format off
+constexpr ScreenRow kScreens[] = {
+    {"A",    create<TframeA>},
+    {"B",    create<TframeB>},
+    {"B1",   create<TframeB1>},
+    {"B1B",  create<TFrameB1B>},
+    {"B1B1", create<TFrameB1B1>},
+    {"C",    create<TFrameC>},
+};
+// clang-format on
+
+QHash<QString, FrameFactory> &standIns()
+{
+    static QHash<QString, FrameFactory> replaced;
+    return replaced;
+}
+
+} // namespace
+
+namespace screentable {
+
+FrameFactory Find(const QString &code)
+{
+    if (const auto standIn = standIns().constFind(code); standIn != standIns().constEnd())
+        return *standIn;
+    const auto row = std::find_if(std::begin(kScreens), std::end(kScreens),
+                                  [&code](const ScreenRow &r) { return code == QLatin1String(r.code); });
+    return row != std::end(kScreens) ? FrameFactory(row->create) : FrameFactory();
+}
+
+QStringList Codes()
+{
+    QStringList codes;
+    for (const ScreenRow &row : kScreens)
+        codes.append(QString::fromLatin1(row.code));
+    codes.sort();
+    return codes;
+}
+
+void ReplaceForTest(const QString &code, FrameFactory factory) { standIns().insert(code, std::move(factory)); }
+
+void RestoreForTest(const QString &code) { standIns().remove(code); }
+
+void RestoreAllForTest() { standIns().clear(); }
+
+} // namespace screentable
