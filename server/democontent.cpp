@@ -160,7 +160,19 @@ private:
 
     QString street(const Town &town)
     {
-        return anyOf(split(town.streets)) + QLatin1Char(' ') + QString::number(1 + pick(120));
+        // One draw after the other, so that every compiler builds the same demo content.
+        const int number = 1 + pick(120);
+        const QString name = anyOf(split(town.streets));
+        return name + QLatin1Char(' ') + QString::number(number);
+    }
+    // A moment on one of the last `days` days, in the `hours` hours from `firstHour`. The draws
+    // go one after the other (minute, hour, day), so that every compiler builds the same content.
+    QDateTime someTimeBefore(int days, int firstHour, int hours)
+    {
+        const int minute = pick(60);
+        const int hour = firstHour + pick(hours);
+        const int day = pick(days);
+        return QDateTime(m_today.addDays(-day), QTime(hour, minute));
     }
     QString phone(const Town &town)
     {
@@ -616,7 +628,7 @@ private:
                     .set("gpslat", lat)
                     .set("gpslong", lng)
                     .set("title", u8(s.title))
-                    .set("inserted", stamp(QDateTime(m_today.addDays(-pick(60)), QTime(8 + pick(12), pick(60)))))
+                    .set("inserted", stamp(someTimeBefore(60, 8, 12)))
                     .set("freetext", u8(s.text))
                     .set("email", sql::scalar(m_db, QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {user}))
                     .set("plaats", u8(town.name))
@@ -683,7 +695,7 @@ private:
             const qint64 user = k % 4 == 0 ? 101 : m_owners.at(pick(m_owners.size()));
             const QString name = user == 101 ? QStringLiteral("Anna") : ownerNames().at(int(user - kFirstOwnerId));
             const TextPair &t = any(commentTexts());
-            const QDateTime when(m_today.addDays(-pick(90)), QTime(8 + pick(14), pick(60)));
+            const QDateTime when = someTimeBefore(90, 8, 14);
             m_sql.insert(
                 QStringLiteral("INSERT INTO comments (item_id, user_id, displayname, tijdstip, thecomment)"
                                " VALUES (?, ?, ?, ?, ?)"),
@@ -712,7 +724,7 @@ private:
         QList<qint64> who = {101, 102, 103};
         who.append(m_owners.mid(0, 10));
         for (int k = 0; k < 30; ++k) {
-            const QDateTime when(m_today.addDays(-pick(20)), QTime(7 + pick(15), pick(60)));
+            const QDateTime when = someTimeBefore(20, 7, 15);
             m_sql.insert(QStringLiteral("INSERT INTO logins (account_id, device_id, language, platform, at)"
                                         " VALUES (?, ?, ?, ?, ?)"),
                          {who.at(pick(who.size())), QStringLiteral("%1").arg(k + 1, 32, 10, QLatin1Char('0')),
