@@ -5,6 +5,7 @@
 // and picture modules work as in the program. Every reply is the server's demo data; no
 // transport is faked.
 
+#include "listing/blocklist.h"
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"

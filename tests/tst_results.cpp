@@ -3,8 +3,10 @@
 #include "common/texthelpers.h"
 #include "device/udmgps.h"
 #include "discoveryfixture.h"
+#include "listing/blocklist.h"
 #include "screens/discovery/uframeB1B.h"
 #include "screens/discovery/uframeC.h"
+#include "ui/busyindicator.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 #include "ui/trectangle.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <cmath>
 
@@ -126,6 +129,8 @@ private slots:
     void lookAroundDistanceButtons();
     void replyOnAnotherPageShowsOnReturn();
     void longListBuildsInSteps();
+    void loadingAndUnreadableReply_data();
+    void loadingAndUnreadableReply();
     void refusedPermission();
     void noSourceKeepsStoredPosition();
     void nmeaSourceMovesSearchCentre();
@@ -157,7 +162,8 @@ void TestResults::ordinarySearchOrdersByDistance()
     QCOMPARE(itemlist[2].index, 2);
     QCOMPARE(itemlist[2].returnpage, QStringLiteral("B1B"));
     QCOMPARE(blocks(f), 5);
-    QVERIFY(!f->Label1->isVisible());
+    QCOMPARE(f->VertScrollBox1->state(), TBlockList::State::Blocks);
+    QVERIFY(!f->VertScrollBox1->stateLabel()->isVisible());
     QVERIFY(!f->updatebusy);
     QVERIFY(!searchfor.mustrefresh_items);
 
@@ -220,8 +226,9 @@ void TestResults::keywordHeaderAndEmptyReply()
     for (const char *empty : {"", "0", "[]"}) {
         s.answer(dbitemsll, QString::fromLatin1(empty));
         s.deliver();
-        QVERIFY(f->Label1->isVisible());
-        QCOMPARE(f->Label1->text(), QStringLiteral("153"));
+        QCOMPARE(f->VertScrollBox1->state(), TBlockList::State::Empty);
+        QVERIFY(f->VertScrollBox1->stateLabel()->isVisible());
+        QCOMPARE(f->VertScrollBox1->stateLabel()->text(), QStringLiteral("153"));
         QVERIFY(searchfor.mustrefresh_items);
         QVERIFY(!f->updatebusy);
     }
@@ -324,6 +331,70 @@ void TestResults::longListBuildsInSteps()
     QCOMPARE(blocks(f), 500);
     // The scroll area holds them all, in order.
     QVERIFY(f->VertScrollBox1->widget()->height() > 100 * f->VertScrollBox1->viewport()->height() / 10);
+
+    // An ad and Back: the list is where it was.
+    QScrollBar *bar = f->VertScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const TBlockList::Position where = f->VertScrollBox1->position();
+    QVERIFY(where.index > 100);
+    auto *tapped = qobject_cast<TRectangle *>(f->VertScrollBox1->block(where.index + 1));
+    QVERIFY(tapped);
+    QCOMPARE(f->VertScrollBox1->indexOf(tapped->findChild<QLabel *>("TitleLabel")), where.index + 1);
+    const int id = tapped->tag();
+    QTest::mouseClick(tapped, Qt::LeftButton, {}, QPoint(10, 10));
+    s.shell.settle();
+    QCOMPARE(currentpage, QStringLiteral("B1B1"));
+    QCOMPARE(searchfor.item_id, id);
+    s.shell.back();
+    QCOMPARE(f->VertScrollBox1->position(), where);
+    QCOMPARE(blocks(f), 500);
+}
+
+void TestResults::loadingAndUnreadableReply_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("search") << 1;
+    QTest::newRow("look around") << 2;
+}
+
+// While the list is asked for, it says so; a reply it cannot read says the list could not be
+// loaded and offers to ask again.
+void TestResults::loadingAndUnreadableReply()
+{
+    QFETCH(int, mode);
+    const Tdbkind kind = mode == 1 ? dbitemsll : dbAroundHere;
+    const int query = mode == 1 ? 13 : 12;
+    Search s;
+    openSearch(s, mode);
+    TFrameB1B *f = results(s);
+    TBlockList *list = f->ShownList();
+    QCOMPARE(list, mode == 1 ? f->VertScrollBox1 : f->ListBox1);
+    QCOMPARE(list->state(), TBlockList::State::Loading);
+    QCOMPARE(list->stateLabel()->text(), QStringLiteral("154"));
+    QVERIFY(list->busyIndicator()->isVisible());
+    QVERIFY(list->busyIndicator()->animating());
+
+    s.answer(kind, QStringLiteral("<html><body>502 Bad Gateway</body></html>"));
+    s.deliver();
+    QCOMPARE(list->state(), TBlockList::State::Failed);
+    QCOMPARE(list->stateLabel()->text(), QStringLiteral("1122"));
+    QVERIFY(list->retryButton()->isVisible());
+    QVERIFY(!list->busyIndicator()->isVisible());
+    QVERIFY(searchfor.mustrefresh_items);
+    QVERIFY(!f->updatebusy);
+    QCOMPARE(s.count(query), 1);
+
+    // Trying again asks the server again and shows the answer.
+    QTest::mouseClick(list->retryButton(), Qt::LeftButton);
+    QCOMPARE(s.count(query), 2);
+    QCOMPARE(list->state(), TBlockList::State::Loading);
+    QVERIFY(f->updatebusy);
+    s.answer(kind, reply({ad(1, 300), ad(2, 50)}));
+    s.deliver();
+    QCOMPARE(list->state(), TBlockList::State::Blocks);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->block(0)->accessibleName(), QStringLiteral("Ad 2"));
+    QVERIFY(!list->stateLabel()->isVisible());
 }
 
 void TestResults::refusedPermission()

@@ -2,6 +2,7 @@
 // subcategories, the results list, an ad's detail page and back again, then the look-around list.
 // Every reply is the server's demo data; no transport is faked.
 
+#include "listing/blocklist.h"
 #include "net/udmhttp.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -13,7 +14,6 @@
 #include "ui/trectangle.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QScrollArea>
 
 using shelltest::resultBlocks;

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -526,25 +525,28 @@ void TstUdmItems::rowsStackAndCarryTheirTexts()
     QCOMPARE(owner.findChild<QLabel *>("UnpublishedLabel")->text(), lan(295));
 
     currentpage = QStringLiteral("B1B");
-    QListWidget list;
+    QWidget list;
     list.resize(360, 400);
     tItem near = styledAd();
     near.badgenumber = 2;
     near.badgetekst = QStringLiteral("New");
-    QCOMPARE(items->showshorttitleInDeBuurt(&list, near), 0);
-    QCOMPARE(list.count(), 1);
-    QWidget *line = list.itemWidget(list.item(0));
+    // A line is 65 high; its card leaves 5 above and below.
+    QCOMPARE(items->showshorttitleInDeBuurt(&list, 20, near), 20 + 65);
+    auto lines = [&list] { return list.findChildren<TRectangle *>("Rectangle1", Qt::FindDirectChildrenOnly); };
+    QCOMPARE(lines().size(), 1);
+    TRectangle *line = lines().at(0);
+    QCOMPARE(line->geometry(), QRect(10, 25, 340, 55));
     QCOMPARE(line->findChild<QLabel *>("DistanceLabel")->text(), QStringLiteral("1.5 km"));
     QCOMPARE(line->findChild<QLabel *>("CategoryLabel")->text(), lan(924));
     QVERIFY(line->findChild<TBadgeStamp *>("Badge"));
-    QCOMPARE(line->findChild<TRectangle *>("Rectangle1")->fill().rgba(), 0xFFFAFAD2u);
+    QCOMPARE(line->fill().rgba(), 0xFFFAFAD2u);
 
     // A long subtitle stops short of the street on their shared line.
     near.subtitle = QStringLiteral("Open podium met lokale bands, elke vrijdag en zaterdag tot middernacht, "
                                    "met een lange uitleg over het programma van de hele zomer");
     near.street = QStringLiteral("Boulevard de Ruyter 104");
-    items->showshorttitleInDeBuurt(&list, near);
-    line = list.itemWidget(list.item(1));
+    items->showshorttitleInDeBuurt(&list, 85, near);
+    line = lines().at(1);
     auto *street = line->findChild<QLabel *>("StreetLabel");
     auto *sub = street->findChild<QLabel *>("SubtitleLabel");
     const int streetLeft = street->width() - street->fontMetrics().horizontalAdvance(near.street);

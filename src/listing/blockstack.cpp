@@ -37,7 +37,19 @@ void TBlockStack::capture()
         bottom = std::max(bottom, w->y() + w->height());
         w->installEventFilter(this);
     }
+    m_bottom = bottom;
     m_roomBelow = std::max(0, m_page->height() - bottom);
+}
+
+void TBlockStack::append(QWidget *block)
+{
+    if (!block)
+        return;
+    if (m_blocks.isEmpty())
+        m_firstTop = m_bottom = block->y();
+    m_blocks.append({block, block->y() - m_bottom});
+    m_bottom = std::max(m_bottom, block->y() + block->height());
+    block->installEventFilter(this);
 }
 
 void TBlockStack::showBlocks()
@@ -59,8 +71,10 @@ void TBlockStack::restack()
         const int top = bottom + e.gapAbove;
         if (e.block->y() != top)
             e.block->move(e.block->x(), top);
-        bottom = top + e.block->height();
+        // Gaps were noted against the lowest edge above, so blocks side by side keep their places.
+        bottom = std::max(bottom, top + e.block->height());
     }
+    m_bottom = bottom;
     const int height = bottom + m_roomBelow;
     if (!m_blocks.isEmpty() && m_page->height() != height) {
         m_page->resize(m_page->width(), height);

@@ -17,6 +17,11 @@ public:
     // Notes the page's blocks as they stand now, top to bottom, with the gaps between them and
     // the room left under the last one. Call it when the page has been built.
     void capture();
+    // Notes one more block under those noted so far, keeping its distance to them. For pages
+    // that grow block by block; call it once the block is shown and has its size.
+    void append(QWidget *block);
+    // The room kept under the last block when the page is sized.
+    void setRoomBelow(int room) { m_roomBelow = room; }
     // Shows the noted blocks that were built into a page already on screen.
     void showBlocks();
     // Forgets the blocks (before the page is emptied).
@@ -26,6 +31,8 @@ public:
     void restack();
 
     int blockCount() const { return int(m_blocks.size()); }
+    // The lowest edge of the noted blocks.
+    int bottom() const { return m_bottom; }
 
 signals:
     // The page changed its height through a restack.
@@ -42,6 +49,7 @@ private:
     QPointer<QWidget> m_page;
     QList<Entry> m_blocks;
     int m_firstTop = 0;
+    int m_bottom = 0; // the lowest block edge noted so far
     int m_roomBelow = 0;
     bool m_restacking = false;
 };

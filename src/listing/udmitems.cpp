@@ -17,7 +17,6 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -403,23 +402,18 @@ QWidget *TdmItems::addBadge(QWidget *host, const tItem &item, double outerWidth,
 // ---------------------------------------------------------------------------------------
 // The look-around line
 
-int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
+int TdmItems::showshorttitleInDeBuurt(QWidget *parent, int atop, tItem thisitem)
 {
     const double sc = s();
     const bool land = isLandscape ? isLandscape() : false;
     const double lineH = 65 * sc;
-    auto *item = new QListWidgetItem(parent);
-    item->setSizeHint(QSize(parent->viewport()->width(), r(lineH)));
-    auto *holder = new QWidget;
-    holder->setObjectName(QStringLiteral("ListLine"));
-    const double width = parent->viewport()->width() > 0 ? parent->viewport()->width() : 360 * sc;
-    holder->resize(r(width), r(lineH));
+    const double width = parent->width() > 0 ? parent->width() : 360 * sc;
 
     const double side = (land ? 60 : 10) * sc;
-    TRectangle *rect = rectangle(holder, QStringLiteral("Rectangle1"), argb(kLightGoldenrod), argb(kGrey), 5);
+    TRectangle *rect = rectangle(parent, QStringLiteral("Rectangle1"), argb(kLightGoldenrod), argb(kGrey), 5);
     const double w = width - 2 * side;
     const double h = lineH - 10 * sc;
-    rect->setGeometry(r(side), r(5 * sc), r(w), r(h));
+    rect->setGeometry(r(side), r(atop + 5 * sc), r(w), r(h));
     rect->setHitTest(true);
     rect->setAccessibleName(thisitem.title);
     rect->setTag(thisitem.id);
@@ -464,9 +458,7 @@ int TdmItems::showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem)
 
     if (thisitem.badgenumber > 0 && !thisitem.badgetekst.isEmpty())
         addBadge(rect, thisitem, w, h);
-
-    parent->setItemWidget(item, holder);
-    return 0;
+    return r(atop + lineH);
 }
 
 // ---------------------------------------------------------------------------------------

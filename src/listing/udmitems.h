@@ -20,7 +20,6 @@
 #include <functional>
 
 class IShell;
-class QListWidget;
 class QWidget;
 class TImage;
 class TRectangle;
@@ -33,8 +32,8 @@ public:
 
     // The full title block. `aheight` and `mustreload` are not used.
     int showtitle(QWidget *parent, int atop, int aheight, tItem thisitem, bool putdx, bool putarrow, bool mustreload);
-    // One line of the look-around list; returns 0.
-    int showshorttitleInDeBuurt(QListWidget *parent, tItem thisitem);
+    // One line of the look-around list, as wide as the parent.
+    int showshorttitleInDeBuurt(QWidget *parent, int atop, tItem thisitem);
     // The owner's compact row (page "D"). The height and the flags are not used.
     int showshorttitle(QWidget *parent, int atop, int aheight, tItem thisitem, bool putdx, bool putarrow,
                        bool mustreload);

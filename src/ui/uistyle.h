@@ -18,6 +18,9 @@ inline const QColor kHelpBeige{0xF5, 0xF5, 0xDC};
 inline const QColor kErrorOrangeRed{0xFF, 0x45, 0x00};
 inline const QColor kMenuFill{0xFF, 0xFF, 0xFF};
 inline const QColor kInk{0x20, 0x20, 0x28};
+// Buttons that carry a page's main action, and quiet explanatory text.
+inline const QColor kButtonBlue{0x1F, 0x5F, 0xBF};
+inline const QColor kMutedInk{0x5B, 0x66, 0x75};
 
 // The interface font family (DejaVu Sans is installed with the application's dependencies).
 QString FontFamily();

@@ -2,7 +2,7 @@
 
 #include "common/shellstate.h"
 #include "listing/udmitems.h"
-#include "ui/thinscrollbar.h"
+#include "ui/kineticscroll.h"
 #include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
@@ -12,8 +12,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -89,17 +87,8 @@ QScrollArea *KineticScrollArea(QWidget *parent, const QString &name)
 {
     auto *area = new QScrollArea(parent);
     area->setObjectName(name);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
-    area->viewport()->setAutoFillBackground(false);
-    ui::UseThinScrollBar(area, 6, QColor(30, 60, 110, 90), 2);
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-    QScrollerProperties props = QScroller::scroller(area->viewport())->scrollerProperties();
-    props.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.3);
-    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                          QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
-    QScroller::scroller(area->viewport())->setScrollerProperties(props);
+    ui::ScrollKinetically(area);
     area->viewport()->installEventFilter(new ColumnFitter(area));
     return area;
 }

@@ -4,6 +4,7 @@
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "device/udmgps.h"
+#include "listing/blocklist.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/dataqueries.h"
@@ -15,17 +16,11 @@
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QListWidget>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QScroller>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -37,19 +32,18 @@ int walkingdistance = 500;
 namespace {
 
 constexpr int kNoDistance = 9999999;
-// Time the list may take from the user-interface thread per step while it builds a long list:
-// half a frame, so scrolling stays smooth while the rest arrives.
-constexpr qint64 kStepBudgetNs = 8'000'000;
 
 bool onResultsPage() { return currentpage == QLatin1String("B1B"); }
 
 double radians(double degrees) { return degrees * M_PI / 180.0; }
 
 // The elements of a list reply: a JSON array of objects (or of texts holding one object each),
-// or an object whose members "1" to "n" hold them.
-QList<QJsonObject> replyObjects(const QString &answer)
+// or an object whose members "1" to "n" hold them. `readable` turns false for a reply that is
+// none of these and not one of the server's ways of saying "nothing" either.
+QList<QJsonObject> replyObjects(const QString &answer, bool *readable)
 {
     QList<QJsonObject> out;
+    *readable = true;
     const QString trimmed = answer.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("0") || trimmed == QLatin1String("[]")
         || trimmed == QLatin1String("false"))
@@ -74,8 +68,17 @@ QList<QJsonObject> replyObjects(const QString &answer)
             take(members.value(QString::number(i)));
     } else {
         Log(QStringLiteral("ParseData2: ") + error.errorString());
+        *readable = false;
     }
     return out;
+}
+
+TBlockList *resultList(QWidget *parent, const QString &name)
+{
+    auto *list = new TBlockList(parent);
+    list->setObjectName(name);
+    list->stateLabel()->setObjectName(QStringLiteral("Label1"));
+    return list;
 }
 
 TTapButton *distanceButton(QWidget *parent, const QString &name, int metres)
@@ -143,39 +146,16 @@ TFrameB1B::TFrameB1B(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     lists->setObjectName(QStringLiteral("Lists"));
     auto *stack = new QVBoxLayout(lists);
     stack->setContentsMargins(0, 0, 0, 0);
-    VertScrollBox1 = KineticScrollArea(lists, QStringLiteral("VertScrollBox1"));
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("ResultBlocks"));
-    VertScrollBox1->setWidget(m_content);
+    VertScrollBox1 = resultList(lists, QStringLiteral("VertScrollBox1"));
     stack->addWidget(VertScrollBox1);
-    ListBox1 = new QListWidget(lists);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
-    ListBox1->setFocusPolicy(Qt::NoFocus);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget#ListBox1 { background: transparent; }"
-                                           " QListWidget::item { border: none; }")
-                            + ThinScrollBars());
-    QScroller::grabGesture(ListBox1->viewport(), QScroller::LeftMouseButtonGesture);
+    ListBox1 = resultList(lists, QStringLiteral("ListBox1"));
+    // The lines carry their own room above and below.
+    ListBox1->setMargins(0, 0);
     // The list's inner padding on both sides.
     m_listPadding = InsetHolder(lists, ListBox1);
     stack->addWidget(m_listPadding);
     m_holder = InsetHolder(this, lists);
     page->addWidget(m_holder, 1);
-
-    Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
-    LoadingLabel = NoteLabel(this, QStringLiteral("LoadingLabel"), false);
-
-    m_buildTimer = new QTimer(this);
-    m_buildTimer->setSingleShot(true);
-    m_buildTimer->setInterval(0);
-    connect(m_buildTimer, &QTimer::timeout, this, [this] { BuildMore(false); });
-    m_resizeTimer = new QTimer(this);
-    m_resizeTimer->setSingleShot(true);
-    m_resizeTimer->setInterval(60);
-    connect(m_resizeTimer, &QTimer::timeout, this, &TFrameB1B::RebuildForWidth);
 
     connect(EnsureGPS(), &TdmGPS::LocationChanged, this, &TFrameB1B::FollowLocation);
     connect(EnsureGPS(), &TdmGPS::SensorStopped, this, &TFrameB1B::ShowLocationSwitch);
@@ -202,8 +182,8 @@ void TFrameB1B::initFrame()
 
 void TFrameB1B::SetLan()
 {
-    Label1->setText(lan(153));
-    LoadingLabel->setText(lan(154));
+    VertScrollBox1->setEmptyText(lan(153));
+    ListBox1->setEmptyText(lan(153));
 }
 
 QString TFrameB1B::HelpMode() const { return QString::number(resultlistmode == 2 ? 2 : 1); }
@@ -216,7 +196,15 @@ void TFrameB1B::SetHeader()
         Label7->setText(CaptionEscape(lan(141) + QStringLiteral(": ") + searchfor.keyword));
     else
         Label7->setText(CaptionEscape(searchfor.subcategorie_description));
+    // The list is read out by what it lists.
+    ShownList()->setAccessibleName(Label7->text());
 }
+
+TBlockList *TFrameB1B::ShownList() const { return resultlistmode == 2 ? ListBox1 : VertScrollBox1; }
+
+int TFrameB1B::BuiltCount() const { return ShownList()->builtCount(); }
+
+bool TFrameB1B::BuildingDone() const { return ShownList()->buildingDone(); }
 
 void TFrameB1B::PreShowData()
 {
@@ -225,16 +213,13 @@ void TFrameB1B::PreShowData()
     updatebusy = false;
     if (searchfor.mustrefresh_items) {
         Hidedata();
-        Label1->hide();
         itemlist.clear();
         m_results.clear();
-        m_next = 0;
         const bool around = resultlistmode == 2;
         Rectangle1->setVisible(around);
         ListBox1->setVisible(around);
         m_listPadding->setVisible(around);
         VertScrollBox1->setVisible(!around);
-        ListBox1->clear();
         SetHeader();
         if (around)
             PressDistanceButton();
@@ -251,17 +236,15 @@ void TFrameB1B::ShowData()
     SwitchSensor(searchfor.uselocation);
     if (searchfor.mustrefresh_items && !updatebusy)
         AskList();
-    else if (!BuildingDone())
-        ScheduleMore();
+    ShownList()->setBuildingPaused(false);
 }
 
 void TFrameB1B::AskList()
 {
     updatebusy = true;
     itemlist.clear();
-    Label1->hide();
-    LoadingLabel->show();
-    LoadingLabel->raise();
+    m_results.clear();
+    ShownList()->showLoading();
     if (resultlistmode == 2) {
         aroundlat = listlat;
         aroundlong = listlong;
@@ -276,9 +259,15 @@ void TFrameB1B::ParseData(const QString &answer) { ParseData2(answer); }
 
 void TFrameB1B::ParseData2(const QString &answer)
 {
+    bool readable = true;
+    const QList<QJsonObject> objects = replyObjects(answer, &readable);
+    if (!readable && !m_refreshAfterReply) {
+        ShowLoadFailed();
+        return;
+    }
     itemlist.clear();
     const bool around = resultlistmode == 2;
-    for (const QJsonObject &o : replyObjects(answer))
+    for (const QJsonObject &o : objects)
         itemlist.append(ReadResultItem(o, around));
     CalcList();
     SortList();
@@ -312,109 +301,62 @@ void TFrameB1B::SortList()
 
 void TFrameB1B::ShowList()
 {
-    ListBox1->clear();
-    LoadingLabel->hide();
     if (itemlist.isEmpty()) {
-        Hidedata();
         m_results.clear();
-        m_next = 0;
-        Label1->show();
-        Label1->raise();
+        ShownList()->showEmpty();
         updatebusy = false;
         searchfor.mustrefresh_items = true;
         return;
     }
-    Hidedata();
     for (int i = 0; i < itemlist.size(); ++i) {
         itemlist[i].index = i;
         itemlist[i].returnpage = QStringLiteral("B1B");
     }
     m_results = itemlist;
-    m_next = 0;
-    m_y = 5;
-    VertScrollBox1->verticalScrollBar()->setValue(0);
-    BuildMore(true);
+    ShownList()->setEntries(int(m_results.size()),
+                            [this](QWidget *page, int top, int index) { return BuildBlock(page, top, index); });
     if (resultlistmode == 2) {
         // The count is for the service's own staff.
         if (profile.is_team)
             Label7->setText(lan(867) + QStringLiteral(" (") + QString::number(itemlist.size()) + QStringLiteral(")"));
         PressDistanceButton();
     }
-    Label1->setVisible(m_results.isEmpty());
     updatebusy = false;
 }
 
-void TFrameB1B::BuildMore(bool firstScreenful)
+int TFrameB1B::BuildBlock(QWidget *page, int top, int index) const
 {
-    if (!onResultsPage() || BuildingDone())
-        return;
-    TdmItems *items = Items(shell());
-    const bool around = resultlistmode == 2;
-    // No paint can happen while a step runs, so updates stay on: switching them back on would
-    // repaint every block built so far, a cost that grows with the list.
-    const qsizetype firstNew = m_content->children().size();
-    QElapsedTimer clock;
-    clock.start();
-    const int viewportH = std::max(VertScrollBox1->viewport()->height(), ListBox1->viewport()->height());
-    // What the user sees first, plus one block, so the first step stays short.
-    const int screenful = std::max(320, viewportH) + static_cast<int>(65 * Scale());
-    m_builtWidth = around ? ListBox1->viewport()->width() : VertScrollBox1->viewport()->width();
-    if (!around)
-        m_content->setFixedWidth(m_builtWidth);
-    int built = 0;
-    while (!BuildingDone()) {
-        const tItem &it = m_results.at(m_next);
-        if (around) {
-            items->showshorttitleInDeBuurt(ListBox1, it);
-        } else {
-            m_y = items->showtitle(m_content, m_y, 65, it, true, true, false);
-        }
-        ++m_next;
-        ++built;
-        // The first screenful is built at once; the rest in steps that leave the thread free.
-        const bool filled = around ? built * 65 * Scale() > screenful : m_y > screenful;
-        if (firstScreenful ? filled : clock.nsecsElapsed() > kStepBudgetNs)
-            break;
-    }
-    if (!around) {
-        m_content->setFixedHeight(m_y + 5);
-        const QObjectList &children = m_content->children();
-        for (qsizetype i = firstNew; i < children.size(); ++i)
-            if (auto *block = qobject_cast<QWidget *>(children.at(i)))
-                block->show();
-    }
-    if (!BuildingDone())
-        ScheduleMore();
+    if (index >= m_results.size())
+        return top;
+    const tItem &it = m_results.at(index);
+    if (resultlistmode == 2)
+        return Items(shell())->showshorttitleInDeBuurt(page, top, it);
+    return Items(shell())->showtitle(page, top, 65, it, true, true, false);
 }
 
-void TFrameB1B::ScheduleMore()
+void TFrameB1B::ShowLoadFailed()
 {
-    if (onResultsPage() && !BuildingDone())
-        m_buildTimer->start();
+    itemlist.clear();
+    m_results.clear();
+    updatebusy = false;
+    searchfor.mustrefresh_items = true;
+    ShownList()->showFailed(lan(1122), [this] { AskList(); });
 }
 
 void TFrameB1B::Hidedata()
 {
-    m_buildTimer->stop();
-    if (resultlistmode == 2) {
-        ListBox1->setUpdatesEnabled(false);
-        ListBox1->clear();
-        ListBox1->setUpdatesEnabled(true);
-    }
     // Blocks of either mode go, so a mode change never shows the other mode's blocks.
-    const auto blocks = m_content->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *block : blocks)
-        delete block;
-    m_content->setFixedHeight(0);
-    m_y = 5;
-    m_next = 0;
+    VertScrollBox1->clear();
+    ListBox1->clear();
 }
 
 void TFrameB1B::EmptyResultList() { itemlist.clear(); }
 
 void TFrameB1B::LeavePage()
 {
-    m_buildTimer->stop();
+    // Blocks are built for this page; the rest waits until it is back.
+    VertScrollBox1->setBuildingPaused(true);
+    ListBox1->setBuildingPaused(true);
     SwitchSensor(false);
 }
 
@@ -534,33 +476,12 @@ void TFrameB1B::FrameResized()
         b->setFixedSize(px(65), px(26));
         ui::SetScaledFont(b, 13, Scale(), true);
     }
-    ui::SetScaledFont(Label1, 14, Scale());
-    ui::SetScaledFont(LoadingLabel, 14, Scale());
-    const int top = Rectangle2->height() + (around ? Rectangle1->height() : 0);
-    const QRect below(0, top, width(), std::max(0, height() - top));
-    Label1->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
-    LoadingLabel->setGeometry(below);
-}
-
-void TFrameB1B::RebuildForWidth()
-{
-    const bool around = resultlistmode == 2;
-    const int w = around ? ListBox1->viewport()->width() : VertScrollBox1->viewport()->width();
-    if (m_results.isEmpty() || w == m_builtWidth || !onResultsPage())
-        return;
-    // Blocks are laid out for the width they were built at.
-    const int keep = m_next;
-    Hidedata();
-    ListBox1->clear();
-    m_next = 0;
-    BuildMore(true);
-    while (m_next < keep && !BuildingDone())
-        BuildMore(true);
+    VertScrollBox1->setScale(Scale());
+    ListBox1->setScale(Scale());
 }
 
 void TFrameB1B::resizeEvent(QResizeEvent *e)
 {
     TPageFrame::resizeEvent(e);
     FrameResized();
-    m_resizeTimer->start();
 }

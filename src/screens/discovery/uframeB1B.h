@@ -7,9 +7,7 @@
 #include <QList>
 
 class QLabel;
-class QListWidget;
-class QScrollArea;
-class QTimer;
+class TBlockList;
 class TTapButton;
 
 // The walking distance of the look-around list in metres: 100, 250 or 500 (500 at start).
@@ -35,6 +33,8 @@ public:
     void Hidedata();
     // A data-query reply (queries 12 and 13) and the list reply of the HTTP channel.
     void ParseData2(const QString &answer);
+    // The list could not be fetched: says so, with a button that asks again.
+    void ShowLoadFailed();
     void ParseData(const QString &answer);
     void CalcList();
     void SortList();
@@ -49,9 +49,11 @@ public:
     // One ad of a reply; `lookAround` also reads the category texts of the look-around list.
     static tItem ReadResultItem(const QJsonObject &o, bool lookAround);
 
+    // The list of the current mode: the title blocks, or the look-around lines.
+    TBlockList *ShownList() const;
     // Blocks built so far; the rest of a long list is built in steps after the first screenful.
-    int BuiltCount() const { return m_next; }
-    bool BuildingDone() const { return m_next >= m_results.size(); }
+    int BuiltCount() const;
+    bool BuildingDone() const;
 
     double nearbylat = 0;
     double nearbylong = 0;
@@ -68,32 +70,23 @@ public:
     TTapButton *SpeedButton1 = nullptr; // 100 m
     TTapButton *SpeedButton3 = nullptr; // 250 m
     TTapButton *SpeedButton2 = nullptr; // 500 m
-    QScrollArea *VertScrollBox1 = nullptr;
-    QListWidget *ListBox1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *LoadingLabel = nullptr;
+    // Each list shows "No items found" (its state label, named "Label1") when it is empty.
+    TBlockList *VertScrollBox1 = nullptr;
+    TBlockList *ListBox1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     void AskList();
-    void BuildMore(bool firstScreenful);
-    void ScheduleMore();
+    int BuildBlock(QWidget *page, int top, int index) const;
     void PressDistanceButton();
     void ShowLocationSwitch();
     void SwitchSensor(bool on);
-    void RebuildForWidth();
     void SetHeader();
 
     QList<tItem> m_results; // what the blocks are built from (itemlist is shared with others)
-    int m_next = 0;
-    int m_y = 5;
-    int m_builtWidth = 0;
     bool m_refreshAfterReply = false;
     QWidget *m_holder = nullptr;
     QWidget *m_listPadding = nullptr;
-    QWidget *m_content = nullptr;
-    QTimer *m_buildTimer = nullptr;
-    QTimer *m_resizeTimer = nullptr;
 };

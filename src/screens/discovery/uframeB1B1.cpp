@@ -35,8 +35,6 @@ namespace {
 
 const QColor kPageBackground(0xF0, 0xF2, 0xF5);
 const QColor kBandBlue = QColor::fromRgba(0xFF76BBFE);
-const QColor kButtonBlue(0x1F, 0x5F, 0xBF);
-const QColor kMutedInk(0x5B, 0x66, 0x75);
 
 // Objects of the page that stay for its whole life; everything else in the content is blocks.
 const char *const kPersistent = "persistentPart";
@@ -60,7 +58,7 @@ TTapButton *cornerButton(QWidget *parent, const QString &name)
     auto *b = new TTapButton(parent);
     b->setObjectName(name);
     b->setProperty(kPersistent, true);
-    b->setFill(kButtonBlue);
+    b->setFill(ui::kButtonBlue);
     b->setTextColor(Qt::white);
     b->setCornerRadius(8);
     b->hide();
@@ -204,8 +202,8 @@ TFrameB1B1::TFrameB1B1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     LikesLabel = new QLabel(CountsBar);
     LikesLabel->setObjectName(QStringLiteral("LikesLabel"));
     LikesLabel->setTextFormat(Qt::PlainText);
-    blockparts::setLabelColor(ViewsLabel, kMutedInk);
-    blockparts::setLabelColor(LikesLabel, kMutedInk);
+    blockparts::setLabelColor(ViewsLabel, ui::kMutedInk);
+    blockparts::setLabelColor(LikesLabel, ui::kMutedInk);
     connect(LikeButton, &TTapButton::tapped, this, &TFrameB1B1::LikeButtonClick);
     CountsBar->hide();
 
@@ -221,7 +219,7 @@ TFrameB1B1::TFrameB1B1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     StateLabel->setTextFormat(Qt::PlainText);
     StateLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     StateLabel->setWordWrap(true);
-    blockparts::setLabelColor(StateLabel, kMutedInk);
+    blockparts::setLabelColor(StateLabel, ui::kMutedInk);
     RetryButton = cornerButton(StatePanel, QStringLiteral("RetryButton"));
     connect(RetryButton, &TTapButton::tapped, this, &TFrameB1B1::RetryButtonClick);
 
