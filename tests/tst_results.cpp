@@ -1,11 +1,13 @@
 // The results list "B1B" in both modes, and the location module that moves its search centre.
 
 #include "common/texthelpers.h"
+#include "common/uLanguage.h"
 #include "device/udmgps.h"
 #include "discoveryfixture.h"
 #include "listing/blocklist.h"
 #include "screens/discovery/uframeB1B.h"
 #include "screens/discovery/uframeC.h"
+#include "testsupport.h"
 #include "ui/busyindicator.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
@@ -15,7 +17,7 @@
 #include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QLabel>
-#include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -533,8 +535,15 @@ void TestResults::screenshots()
     const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR not set");
+    // The pictures show the English texts; the other tests compare text numbers.
+    const auto restoreTexts = qScopeGuard([numbers = uitexts] { uitexts = numbers; });
+    QFile english(testsupport::sourcePath("data/lan_EN.txt"));
+    QVERIFY(english.open(QIODevice::ReadOnly));
+    const QString englishTexts = QString::fromUtf8(english.readLine());
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         Search s(size);
+        QVERIFY(ParseLanguage(englishTexts, false));
+        s.shell.form->SetLan();
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         auto shot = [&](const QString &name) {
             s.shell.runEventLoop(150);
@@ -597,10 +606,15 @@ void TestResults::screenshots()
         s.answer(dbAroundHere, reply(ads.mid(0, 9)));
         s.deliver();
         shot("B1B-around");
-        s.answer(dbAroundHere, "[]");
         QTest::mouseClick(s.shell.find<QWidget>("SpeedButton1"), Qt::LeftButton);
+        shot("B1B-loading");
+        s.answer(dbAroundHere, "[]");
         s.deliver();
         shot("B1B-empty");
+        QTest::mouseClick(s.shell.find<QWidget>("SpeedButton3"), Qt::LeftButton);
+        s.answer(dbAroundHere, "<html>502 Bad Gateway</html>");
+        s.deliver();
+        shot("B1B-failed");
     }
 }
 

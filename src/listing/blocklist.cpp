@@ -339,7 +339,8 @@ void TBlockList::setState(State state, const QString &text)
     m_retry->setText(lan(1042));
     m_retry->setAccessibleName(lan(1042));
     m_busy->setVisible(state == State::Loading);
-    m_retry->setVisible(state == State::Failed);
+    // Without an action there is nothing to try again.
+    m_retry->setVisible(state == State::Failed && m_retryAction);
     m_statePanel->setVisible(state != State::Blocks);
     if (state != State::Blocks) {
         layoutStatePanel();

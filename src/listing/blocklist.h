@@ -72,7 +72,7 @@ public:
     // The text of the empty state; when the state is shown, it changes at once.
     void setEmptyText(const QString &text);
     // Says that the entries could not be loaded. The button calls `retry` after the list has
-    // switched to loading.
+    // switched to loading; without `retry` there is no button.
     void showFailed(const QString &text, std::function<void()> retry);
 
     State state() const { return m_state; }
