@@ -4,6 +4,7 @@
 // server sends it, logos for them, and the results page "B1B" opened in an offscreen main window.
 
 #include "discoveryfixture.h"
+#include "listing/blocklist.h"
 #include "net/udmpictures.h"
 #include "screens/discovery/uframeB1B.h"
 #include "testsupport.h"
