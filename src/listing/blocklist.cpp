@@ -69,6 +69,7 @@ TBlockList::TBlockList(QWidget *parent) : QScrollArea(parent)
             retry();
     });
     m_statePanel->hide();
+    nameControls();
     setScale(1);
 
     m_elapsed.start();
@@ -333,20 +334,29 @@ void TBlockList::setState(State state, const QString &text)
     m_state = state;
     if (state != State::Failed)
         m_retryAction = nullptr;
+    if (state == State::Blocks) {
+        // The blocks' own state: nothing else to set up on the way to building them.
+        m_statePanel->hide();
+        updateSpinner();
+        return;
+    }
     m_stateLabel->setText(text);
     m_stateLabel->setAccessibleName(text);
-    m_busy->setAccessibleName(lan(154));
-    m_retry->setText(lan(1042));
-    m_retry->setAccessibleName(lan(1042));
+    nameControls(); // in the language of the moment
     m_busy->setVisible(state == State::Loading);
     // Without an action there is nothing to try again.
     m_retry->setVisible(state == State::Failed && m_retryAction);
-    m_statePanel->setVisible(state != State::Blocks);
-    if (state != State::Blocks) {
-        layoutStatePanel();
-        m_statePanel->raise();
-    }
+    layoutStatePanel();
+    m_statePanel->show();
+    m_statePanel->raise();
     updateSpinner();
+}
+
+void TBlockList::nameControls()
+{
+    m_busy->setAccessibleName(lan(154));
+    m_retry->setText(lan(1042));
+    m_retry->setAccessibleName(lan(1042));
 }
 
 void TBlockList::updateSpinner() { m_busy->setAnimating(m_state == State::Loading && isVisible()); }

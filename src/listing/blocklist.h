@@ -134,6 +134,8 @@ private:
     void setState(State state, const QString &text);
     void layoutStatePanel();
     void updateSpinner();
+    // Gives the spinner and the retry button their texts and accessible names.
+    void nameControls();
     // The width blocks are built for: the view's width with room for the scroll bar, so that the
     // bar coming and going never changes it.
     int buildWidth() const;
