@@ -1,4 +1,5 @@
 #include "numberedrequests.h"
+#include "requestrights.h"
 
 #include "protocol/wire.h"
 
@@ -42,10 +43,14 @@ std::optional<QString> answerNumberedRequest(ServerContext &context, const QStri
 
     wire::OrderedJson reply;
     reply.add(QStringLiteral("z"), QString::number(number));
-    if (const NumberedHandler handler = numberedHandlers()[number])
-        handler(context, request, reply);
-    else
+    const NumberedHandler handler = numberedHandlers()[number];
+    if (!handler) {
         reply.add(QStringLiteral("w"), QStringLiteral("-1"));
+    } else if (const std::optional<QString> refused = numberedRefusal(context, number, request)) {
+        reply.add(QStringLiteral("w"), *refused);
+    } else {
+        handler(context, request, reply);
+    }
     return reply.toString();
 }
 

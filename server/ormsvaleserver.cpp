@@ -25,7 +25,7 @@ bool OrmsvaleServer::start(QString &error)
         error = QStringLiteral("cannot create the data folder %1").arg(m_options.dataDir);
         return false;
     }
-    if (!m_db.open(QDir(m_options.dataDir).filePath(QStringLiteral("ormsvale-server.sqlite")), error))
+    if (!m_db.open(QDir(m_options.dataDir).filePath(QLatin1String(kDatabaseFileName)), error))
         return false;
 
     m_tcp = new TcpService(m_context, this);

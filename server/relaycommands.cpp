@@ -10,6 +10,7 @@ const QHash<QString, RelayHandler> &relayHandlers()
         QHash<QString, RelayHandler> t;
         registerTransportCommands(t);
         registerItemCommands(t);
+        registerAccountCommands(t);
         return t;
     }();
     return table;

@@ -21,6 +21,7 @@ HttpResponse answerRelayPost(ServerContext &context, const HttpRequest &request)
 
 // Groups of relay commands, one file each.
 void registerTransportCommands(QHash<QString, RelayHandler> &table);
-void registerItemCommands(QHash<QString, RelayHandler> &table); // relay_items.cpp
+void registerItemCommands(QHash<QString, RelayHandler> &table);    // relay_items.cpp
+void registerAccountCommands(QHash<QString, RelayHandler> &table); // relay_account.cpp
 
 } // namespace ormsvale::server

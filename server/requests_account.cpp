@@ -2,7 +2,9 @@
 #include "numberedrequests.h"
 #include "servercontext.h"
 #include "serverdatabase.h"
+#include "sessions.h"
 
+#include "protocol/session.h"
 #include "protocol/wire.h"
 
 namespace ormsvale::server {
@@ -10,13 +12,23 @@ namespace {
 
 QString text(qint64 number) { return QString::number(number); }
 
+const QString kAttemptKind = QStringLiteral("login");
+
 // Request 1: "u" e-mail, "p" password. "a" answers -1 (not confirmed yet), 0 (unknown e-mail or
-// wrong password) or the user id followed by the account's data.
+// wrong password, or too many failed attempts for that e-mail in the last minute) or the user id
+// followed by the account's data and, last, the new session "s".
 void logIn(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
+    const QString email = requestText(request, "u");
+    if (attempts::blocked(context.db.database(), kAttemptKind, email)) {
+        qInfo("ormsvale-server: log in refused: too many failed attempts for one e-mail address");
+        reply.add(QStringLiteral("w"), QStringLiteral("0")).add(QStringLiteral("a"), QStringLiteral("0"));
+        return;
+    }
     const QString md5 = ServerDatabase::passwordMd5(requestText(request, "p"));
-    const std::optional<Account> account = context.db.accountByEmail(requestText(request, "u"));
+    const std::optional<Account> account = context.db.accountByEmail(email);
     if (!account || !context.db.passwordMatches(account->id, md5)) {
+        attempts::recordFailure(context.db.database(), kAttemptKind, email);
         reply.add(QStringLiteral("w"), QStringLiteral("0")).add(QStringLiteral("a"), QStringLiteral("0"));
         return;
     }
@@ -39,7 +51,8 @@ void logIn(ServerContext &context, const QJsonObject &request, wire::OrderedJson
         .add(QStringLiteral("j"), a.cityname)
         .add(QStringLiteral("k"), text(a.pushtime))
         .add(QStringLiteral("l"), a.country)
-        .add(QStringLiteral("n"), a.serverDeviceToken);
+        .add(QStringLiteral("n"), a.serverDeviceToken)
+        .add(QLatin1String(session::kJsonKey), sessions::open(context.db.database(), a.id));
 }
 
 } // namespace

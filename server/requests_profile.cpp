@@ -5,8 +5,10 @@
 #include "requestsupport.h"
 #include "servercontext.h"
 #include "serverdatabase.h"
+#include "sessions.h"
 #include "sqlhelpers.h"
 
+#include "protocol/session.h"
 #include "protocol/wire.h"
 
 #include <QRandomGenerator>
@@ -69,20 +71,32 @@ void signUp(ServerContext &context, const QJsonObject &request, wire::OrderedJso
     answer(reply, QStringLiteral("4"));
 }
 
-// Request 44: "a" e-mail, "b" password, "c" the code. "w" 1 confirmed, else 0.
+// Request 44: "a" e-mail, "b" password, "c" the code. "w" 1 confirmed, else 0 (also after too
+// many failed attempts for that e-mail in the last minute).
 void confirmSignUp(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
-    const auto account = context.db.accountByEmail(req::text(request, "a"));
+    const QString email = req::text(request, "a");
+    const QSqlDatabase db = context.db.database();
+    const QString kind = QStringLiteral("confirm");
+    if (attempts::blocked(db, kind, email)) {
+        qInfo("ormsvale-server: confirmation refused: too many failed attempts for one e-mail address");
+        return answer(reply, QStringLiteral("0"));
+    }
+    const auto refuse = [&] {
+        attempts::recordFailure(db, kind, email);
+        answer(reply, QStringLiteral("0"));
+    };
+    const auto account = context.db.accountByEmail(email);
     const QString code = req::text(request, "c").toUpper();
     if (!account || !context.db.passwordMatches(account->id, ServerDatabase::passwordMd5(requestText(request, "b"))))
-        return answer(reply, QStringLiteral("0"));
+        return refuse();
     if (account->confirmed)
         return answer(reply, QStringLiteral("1"));
     const QString stored = sql::scalar(context.db.database(),
                                        QStringLiteral("SELECT confirm_code FROM accounts WHERE id = ?"), {account->id})
                                .toString();
     if (code.isEmpty() || stored.isEmpty() || code != stored)
-        return answer(reply, QStringLiteral("0"));
+        return refuse();
     sql::change(context.db.database(),
                 QStringLiteral("UPDATE accounts SET confirmed = 1, confirm_code = '' WHERE id = ?"), {account->id});
     answer(reply, QStringLiteral("1"));
@@ -101,13 +115,16 @@ void newPassword(ServerContext &context, const QJsonObject &request, wire::Order
         password += chars.at(QRandomGenerator::system()->bounded(int(chars.size())));
     if (!context.db.setPassword(account->id, password))
         return answer(reply, QStringLiteral("1"));
-    req::mail(context, account->email, QStringLiteral("Ormsvale: your new password"),
-              QStringLiteral("Your new password is %1.").arg(password));
-    qInfo("ormsvale-server: a new password for %s is in the outbox", qPrintable(account->email));
+    sessions::closeAll(context.db.database(), account->id);
+    // There is no mail, and the new password is kept nowhere else: the server's log shows the
+    // mail it would send.
+    qInfo("ormsvale-server: mail to %s: Ormsvale: your new password: Your new password is %s.",
+          qPrintable(account->email), qPrintable(password));
     answer(reply, QStringLiteral("4"));
 }
 
-// Request 4: "u" e-mail, "p" old password, "b" new password. "w" 1 changed, else 0.
+// Request 4: "u" e-mail, "p" old password, "b" new password. "w" 1 changed (with the new session
+// "s"), else 0.
 void changePassword(ServerContext &context, const QJsonObject &request, wire::OrderedJson &reply)
 {
     const auto account = context.db.accountByEmail(req::text(request, "u"));
@@ -115,7 +132,12 @@ void changePassword(ServerContext &context, const QJsonObject &request, wire::Or
     if (!account || !passwordLengthOk(fresh)
         || !context.db.passwordMatches(account->id, ServerDatabase::passwordMd5(requestText(request, "p"))))
         return answer(reply, QStringLiteral("0"));
-    answer(reply, context.db.setPassword(account->id, fresh) ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!context.db.setPassword(account->id, fresh))
+        return answer(reply, QStringLiteral("0"));
+    // A new password ends every session; the one asking goes on with a fresh one.
+    sessions::closeAll(context.db.database(), account->id);
+    answer(reply, QStringLiteral("1"));
+    reply.add(QLatin1String(session::kJsonKey), sessions::open(context.db.database(), account->id));
 }
 
 // Request 26: "a" user, "b" notifications (0-2), "d" device token, "e" push time, "f" device.
@@ -202,7 +224,7 @@ void deleteAccount(ServerContext &context, const QJsonObject &request, wire::Ord
          {"DELETE FROM items WHERE user_id = ?", "DELETE FROM stories WHERE user_id = ?",
           "DELETE FROM smallitems WHERE user_id = ?", "DELETE FROM interest_links WHERE mode = 'RX' AND owner_id = ?",
           "DELETE FROM tip_receivers WHERE user_id = ?", "DELETE FROM hide_prefs WHERE user_id = ?",
-          "DELETE FROM accounts WHERE id = ?"})
+          "DELETE FROM sessions WHERE account_id = ?", "DELETE FROM accounts WHERE id = ?"})
         sql::change(db, QLatin1String(statement), {*user});
     QSqlDatabase(db).commit();
     answer(reply, QStringLiteral("1"));

@@ -1,11 +1,33 @@
 #include "ormsvaleserver.h"
+#include "serverdatabase.h"
 #include "serveroptions.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
 
 using namespace ormsvale::server;
+
+namespace {
+
+// The server sends no mail: this is how the person who signed up learns the code.
+int showConfirmationCodes(const ServerOptions &options)
+{
+    ServerDatabase db;
+    QString error;
+    if (!db.open(QDir(options.dataDir).filePath(QLatin1String(kDatabaseFileName)), error)) {
+        QTextStream(stderr) << "ormsvale-server: " << error << '\n';
+        return 1;
+    }
+    QTextStream out(stdout);
+    for (const QString &line : db.openConfirmationCodes())
+        out << line << '\n';
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -24,6 +46,9 @@ int main(int argc, char *argv[])
     }
     if (options.dataDir.isEmpty())
         options.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+
+    if (options.showCodes)
+        return showConfirmationCodes(options);
 
     OrmsvaleServer server(options);
     if (!server.start(error)) {

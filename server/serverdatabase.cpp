@@ -2,6 +2,7 @@
 
 #include "serverdemodata.h"
 #include "serverschema.h"
+#include "sqlhelpers.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -274,6 +275,16 @@ void ServerDatabase::recordLogin(qint64 accountId, const LoginInfo &info)
 QString ServerDatabase::passwordMd5(const QString &password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QStringList ServerDatabase::openConfirmationCodes() const
+{
+    QStringList lines;
+    QSqlQuery q = sql::run(database(), QStringLiteral("SELECT email, confirm_code FROM accounts"
+                                                      " WHERE confirmed = 0 AND confirm_code <> '' ORDER BY id"));
+    while (q.next())
+        lines << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    return lines;
 }
 
 } // namespace ormsvale::server

@@ -2,9 +2,13 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ormsvale::server {
+
+// The store's file in the data folder.
+inline constexpr const char *kDatabaseFileName = "ormsvale-server.sqlite";
 
 // An account as the server keeps it. Passwords are never held here: only a salted hash of the
 // password's MD5 (the form in which the startup exchange carries it).
@@ -58,6 +62,8 @@ public:
     bool setPassword(qint64 accountId, const QString &password);
     qint64 createAccount(const Account &account, const QString &password);
     void recordLogin(qint64 accountId, const LoginInfo &info);
+    // "e-mail code" per account that signed up and is not confirmed yet, oldest first.
+    QStringList openConfirmationCodes() const;
 
     // Upper-case hexadecimal MD5 of the UTF-8 bytes, as the client computes it.
     static QString passwordMd5(const QString &password);

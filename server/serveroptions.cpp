@@ -42,6 +42,8 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
         {QStringLiteral("only-https"), QStringLiteral("announce that the relay must be reached over HTTPS")},
         {QStringLiteral("listen"), QStringLiteral("also listen on this address (repeatable)"),
          QStringLiteral("address")},
+        {QStringLiteral("show-codes"),
+         QStringLiteral("print the confirmation codes of the accounts not yet confirmed, then exit")},
         {QStringLiteral("drop-udp"), QStringLiteral("fault switch: never answer UDP")},
         {QStringLiteral("slow-ms"), QStringLiteral("fault switch: answer every request this late"),
          QStringLiteral("ms")},
@@ -109,6 +111,7 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
         }
         options.extraAddresses.append(address);
     }
+    options.showCodes = parser.isSet(QStringLiteral("show-codes"));
     options.dropUdp = parser.isSet(QStringLiteral("drop-udp"));
     if (parser.isSet(QStringLiteral("slow-ms"))) {
         bool ok = false;

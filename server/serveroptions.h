@@ -23,6 +23,7 @@ struct ServerOptions {
     int ipv = 0;                                // 0: 6 when host is an IPv6 literal, else 4
     bool onlyHttps = false;                     // announce only_https=1
     QList<QHostAddress> extraAddresses;
+    bool showCodes = false; // print the open confirmation codes and exit
     bool dropUdp = false;
     int slowMs = 0;
 };

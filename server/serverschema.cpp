@@ -200,6 +200,17 @@ const QList<QStringList> &schemaSteps()
                            " volgnr INTEGER NOT NULL, photo_fn TEXT NOT NULL DEFAULT '',"
                            " descr TEXT NOT NULL DEFAULT '', UNIQUE(item_id, volgnr))"),
         },
+        // 3: sessions, which name the acting user, and the log-in and confirmation attempts
+        // that the rate limit counts
+        {
+            QStringLiteral("CREATE TABLE sessions (token TEXT PRIMARY KEY,"
+                           " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+                           " created TEXT NOT NULL, last_used TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX sessions_account ON sessions(account_id)"),
+            QStringLiteral("CREATE TABLE attempts (kind TEXT NOT NULL, email TEXT NOT NULL COLLATE NOCASE,"
+                           " at INTEGER NOT NULL)"),
+            QStringLiteral("CREATE INDEX attempts_email ON attempts(kind, email, at)"),
+        },
     };
     return steps;
 }

@@ -3,8 +3,10 @@
 #include "languagefiles.h"
 #include "servercontext.h"
 #include "serverdatabase.h"
+#include "sessions.h"
 #include "tcprequests.h"
 
+#include "protocol/session.h"
 #include "protocol/wire.h"
 
 #include <QHostAddress>
@@ -100,6 +102,9 @@ TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request)
     reply.add(QStringLiteral("serverip4"), hostIsV4 ? context.options.host : QStringLiteral("127.0.0.1"))
         .add(QStringLiteral("serverip6"), hostIsV6 ? context.options.host : QStringLiteral("::1"))
         .add(QStringLiteral("udpport"), text(context.ports.udp1));
+    // Matching credentials open a session, as a log in does.
+    if (account)
+        reply.add(QLatin1String(session::kJsonKey), sessions::open(context.db.database(), account->id));
     return TcpAnswer::json(QLatin1Char('[') + reply.toString() + QLatin1Char(']'));
 }
 

@@ -4,6 +4,7 @@
 #include "democatalogue.h"
 #include "numberedrequests.h"
 #include "recordjson.h"
+#include "requestrights.h"
 #include "servercontext.h"
 #include "serverdatabase.h"
 #include "sqlhelpers.h"
@@ -319,8 +320,11 @@ std::optional<QString> storiesInBox(ServerContext &context, const QJsonObject &r
 
 TcpAnswer answerDataQuery(ServerContext &context, const QJsonObject &request)
 {
+    const int number = text(request, "z").toInt();
+    if (!dataQueryAllowed(context, number, request))
+        return TcpAnswer::json(QStringLiteral("[]"));
     std::optional<QString> reply;
-    switch (text(request, "z").toInt()) {
+    switch (number) {
     case 6: reply = lastLogins(context); break;
     case 7: reply = agendaOfDay(context, request); break;
     case 8: reply = mainCategories(context); break;

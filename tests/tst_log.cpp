@@ -129,6 +129,13 @@ private slots:
             << J("start {'passwordmd5':'***','devicetoken':'***','os':'LINUX'}");
         QTest::newRow("name=value lines") << "z=login\npassword=pw\nemail=a@b"
                                           << "z=login\npassword=***\nemail=a@b";
+        QTest::newRow("session in a request and in a log-in reply")
+            << J("{'i':'7','s':'0123456789abcdef0123456789ABCDEF','q':'9'} "
+                 "{'z':'1','a':'7','s':'00112233445566778899aabbccddeeff'}")
+            << J("{'i':'7','s':'***','q':'9'} {'z':'1','a':'7','s':'***'}");
+        QTest::newRow("a short \"s\" is no session") << J("{'s':'1','q':'22'}") << J("{'s':'1','q':'22'}");
+        QTest::newRow("session in a relay post") << "z=doudp2&json=abc&sid=0123456789abcdef0123456789abcdef&client=app"
+                                                 << "z=doudp2&json=abc&sid=***&client=app";
         QTest::newRow("plain text untouched") << "Change Password"
                                               << "Change Password";
     }

@@ -1,7 +1,9 @@
 // Numbered requests end to end against the local server: udpset, the request task of the
 // connection module over the second UDP channel or the HTTP relay, the idle pass and the reply
-// row, over real loopback sockets.
+// row, over real loopback sockets; the session the log in opens, and where it goes.
 
+#include "common/passwordstore.h"
+#include "common/sessiontoken.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/receivers.h"
@@ -10,6 +12,7 @@
 #include "net/requestwiring.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
+#include "protocol/session.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -77,40 +80,119 @@ private slots:
         QFETCH(int, userId);
         QFETCH(QStringList, expected);
 
+        Tdmhttp http;
+        RecordingWindow window;
+        connectClient(relay, http, window);
+        profile.email = "anna@example.org";
+        profile.password = password;
+        currentpage = "X";
+        numberedRequests().udpset(1);
+        QCOMPARE(numberedRequests().inFlight(), 1);
+        waitForReply();
+        QCOMPARE(window.events, expected);
+        QCOMPARE(profile.db_id, userId);
+        QCOMPARE(replyDispatch().ljsonrx.value("z").toString(), QStringLiteral("1"));
+        QVERIFY(!udp2busy.load());
+        QCOMPARE(window.saves, userId > 0 ? 1 : 0);
+        QCOMPARE(session::isToken(SessionToken()), userId > 0);
+        disconnectClient();
+    }
+
+    // The log in's session goes with every later request, on either channel; the server takes
+    // the user from it (another user's id is refused); the settings file and the log never hold
+    // it; log out ends it on the server.
+    void sessionTravelsAndStaysSecret_data()
+    {
+        QTest::addColumn<bool>("relay");
+        QTest::newRow("second UDP channel") << false;
+        QTest::newRow("HTTP relay") << true;
+    }
+    void sessionTravelsAndStaysSecret()
+    {
+        QFETCH(bool, relay);
+        Tdmhttp http;
+        RecordingWindow window;
+        connectClient(relay, http, window);
+        cfgfile = m_dir.filePath("Ormsvale.cfg");
+        profile.autologin = true;
+        profile.email = "anna@example.org";
+        profile.password = "anna-demo-1";
+        numberedRequests().udpset(1);
+        waitForReply();
+        const QString token = SessionToken();
+        QVERIFY(session::isToken(token));
+        SaveSettings();
+
+        profile.credits = -5;
+        numberedRequests().udpset(9);
+        waitForReply();
+        QCOMPARE(profile.credits, 0); // anna's credits: the server knew who asked
+
+        // The same session naming the advertiser's id: refused, nothing read.
+        profile.db_id = 102;
+        window.events.clear();
+        numberedRequests().udpset(9);
+        waitForReply();
+        QCOMPARE(profile.credits, 0);
+        QCOMPARE(window.events, QStringList{"toast:Problem getting my credits: 0:2"});
+        profile.db_id = 101;
+
+        QFile settings(cfgfile);
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray settingsText = settings.readAll();
+        QVERIFY(!settingsText.isEmpty());
+        QVERIFY(!settingsText.contains(token.toLatin1()));
+        QVERIFY(!settingsText.contains("anna-demo-1"));
+        const QString log = testsupport::logText();
+        QVERIFY(log.contains(QLatin1String("Login 1")));
+        QVERIFY(!log.contains(token));
+        QCOMPARE(passwordStore().read(QStringLiteral("session")).value_or(QString()), token);
+
+        http.EndSession();
+        QVERIFY(SessionToken().isEmpty());
+        QVERIFY(!passwordStore().read(QStringLiteral("session")));
+        SetSessionToken(token); // as a copy kept by someone else: the server no longer knows it
+        window.events.clear();
+        numberedRequests().udpset(9);
+        waitForReply();
+        QCOMPARE(window.events, QStringList{"toast:Problem getting my credits: 0:2"});
+        SetSessionToken(QString());
+        disconnectClient();
+    }
+
+private:
+    int m_busy = 0;
+
+    void connectClient(bool relay, Tdmhttp &http, RecordingWindow &window)
+    {
         SetDefaults();
         ResetRequestGlobals();
         receivers::Clear();
+        SetSessionToken(QString());
         logfile = m_dir.filePath("test.log");
+        QFile::remove(logfile);
         comm.httphost = "127.0.0.1";
         comm.ipv = 4;
         comm.only_https = 0;
         comm.useudp = relay ? 0 : 1;
         comm.portudp2 = m_server->ports().udp2;
         SetHttpPortOverride(m_server->ports().http);
-
-        Tdmhttp http;
         http.setupudp2();
         ConnectRequestTransports(&http);
-        int busy = 0;
+        m_busy = 0;
         numberedRequests().reset();
-        numberedRequests().setBusyIndicator([&busy](int delta) { busy += delta; });
-        RecordingWindow window;
+        numberedRequests().setBusyIndicator([this](int delta) { m_busy += delta; });
         replyDispatch().reset();
         replyDispatch().setWindow(&window);
-
-        profile.email = "anna@example.org";
-        profile.password = password;
-        currentpage = "X";
-        numberedRequests().udpset(1);
-        QCOMPARE(numberedRequests().inFlight(), 1);
-
+    }
+    void waitForReply()
+    {
         bool done = false;
-        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().AppIdle(done), numberedRequests().inFlight() < 0 && busy == 0), 8000);
-        QCOMPARE(window.events, expected);
-        QCOMPARE(profile.db_id, userId);
-        QCOMPARE(replyDispatch().ljsonrx.value("z").toString(), QStringLiteral("1"));
-        QVERIFY(!udp2busy.load());
-        QCOMPARE(window.saves, userId > 0 ? 1 : 0);
+        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().AppIdle(done), numberedRequests().inFlight() < 0 && m_busy == 0),
+                                 8000);
+    }
+    void disconnectClient()
+    {
         replyDispatch().setWindow(nullptr);
         numberedRequests().setBusyIndicator(nullptr);
         SetHttpPortOverride(0);

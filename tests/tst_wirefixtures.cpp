@@ -5,6 +5,7 @@
 //
 // ORMSVALE_RECORD_WIRE=1 records the files again; tests/fixtures/wire/README.md says how.
 
+#include "common/sessiontoken.h"
 #include "common/uCommon.h"
 #include "fakepeers.h"
 #include "net/dataqueries.h"
@@ -22,6 +23,7 @@
 #include "httpservice.h"
 #include "serverdatabase.h"
 #include "serveroptions.h"
+#include "sessions.h"
 #include "tcpservice.h"
 #include "udpservice.h"
 
@@ -43,6 +45,8 @@ using testsupport::kV4;
 
 namespace {
 
+// The session the recorded server opens and the recorded clients carry.
+constexpr const char *kSession = "5e55105e55105e55105e55105e551057";
 // The pads every recorded scrambled text carries: "12300" in front, "70000" behind.
 constexpr int kPadBefore = 123;
 constexpr int kPadAfter = 7;
@@ -181,6 +185,7 @@ QString applyState(const QJsonObject &state)
         {"profile.device_id", [](const QJsonValue &v) { profile.device_id = v.toString(); }},
         {"profile.language", [](const QJsonValue &v) { profile.language = v.toString(); }},
         {"profile.db_id", [](const QJsonValue &v) { profile.db_id = v.toInt(); }},
+        {"session", [](const QJsonValue &v) { SetSessionToken(v.toString()); }},
         {"profile.displayname", [](const QJsonValue &v) { profile.displayname = v.toString(); }},
         {"profile.is_advertiser", [](const QJsonValue &v) { profile.is_advertiser = v.toBool(); }},
         {"profile.city_id", [](const QJsonValue &v) { profile.city_id = v.toInt(); }},
@@ -384,6 +389,10 @@ public:
     {
         using ormsvale::server::UdpService;
         ServerContext context{m_db, m_options, recordedPorts()};
+        // The client's session exists on the server: the recorded one, for the case's user.
+        const QJsonObject state = f.spec.value(QLatin1String("state")).toObject();
+        if (state.contains(QLatin1String("session")))
+            ormsvale::server::sessions::open(m_db.database(), state.value(QLatin1String("profile.db_id")).toInt());
         if (f.framed())
             return ormsvale::server::TcpService::answer(context, framePayload(request));
         if (f.kind == QLatin1String("lookup"))
@@ -427,13 +436,19 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         wire::setFixedPads(kPadBefore, kPadAfter);
+        ormsvale::server::sessions::setFixedToken(QLatin1String(kSession));
     }
-    void cleanupTestCase() { wire::setFixedPads(-1, -1); }
+    void cleanupTestCase()
+    {
+        wire::setFixedPads(-1, -1);
+        ormsvale::server::sessions::setFixedToken(QString());
+    }
 
     void init()
     {
         SetDefaults();
         ResetRequestGlobals();
+        SetSessionToken(QString());
         receivers::Clear();
         idle.reset();
         udpreply.clear();

@@ -79,7 +79,7 @@ KeyPatterns patternsFor(const QString &key)
     static const QHash<QString, KeyPatterns> patterns = [] {
         QHash<QString, KeyPatterns> all;
         for (const char *key : {"password", "newpassword", "passwordmd5", "devicetoken", "serverdevtoken", "fcm_token",
-                                "p", "f", "b", "n"})
+                                "sid", "p", "f", "b", "n"})
             all.insert(QLatin1String(key), makePatterns(QLatin1String(key)));
         return all;
     }();
@@ -114,13 +114,18 @@ QString MaskSecrets(const QString &text)
     static const QStringList alwaysSecret = {
         QStringLiteral("password"),    QStringLiteral("newpassword"),    QStringLiteral("passwordmd5"),
         QStringLiteral("devicetoken"), QStringLiteral("serverdevtoken"), QStringLiteral("fcm_token"),
+        QStringLiteral("sid"),
     };
+    // The session as a JSON member "s" (requests, data queries, log-in and startup replies): only
+    // a value of 32 hexadecimal digits, since "s" means other things elsewhere.
+    static const QRegularExpression sessionMember(QStringLiteral("(\"s\"\\s*:\\s*)\"[0-9A-Fa-f]{32}\""));
     if (!text.contains(QLatin1Char('=')) && !text.contains(QLatin1Char(':')))
         return text;
 
     QString out = text;
     for (const QString &key : alwaysSecret)
         out = maskKey(out, key);
+    out.replace(sessionMember, QStringLiteral("\\1\"***\""));
 
     // Keys whose meaning depends on the numbered request: passwords and the push token.
     switch (messageNumber(out, 'q')) {

@@ -5,6 +5,7 @@
 #include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
+#include "net/sessionfields.h"
 #include "protocol/wire.h"
 
 #include <QDate>
@@ -167,6 +168,7 @@ QString BuildQuery(int sqlnr)
         // 6, 8 and unknown numbers carry "z" alone.
         break;
     }
+    sessionfields::addToQuery(o);
     return o.toString();
 }
 

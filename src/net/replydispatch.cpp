@@ -6,6 +6,7 @@
 #include "net/dataqueries.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
+#include "net/sessionfields.h"
 #include "net/udprequests.h"
 
 #include <QJsonDocument>
@@ -285,6 +286,8 @@ void TReplyDispatch::applyReply(int z, const QString &w)
         break;
     case 4:
         if (w == QLatin1String("1")) {
+            // The new password ended the old sessions; the reply opens the next one.
+            sessionfields::takeFromReply(ljsonrx);
             toast(lan(32), 2);
             profile.password = profile.newpassword;
             saveSettings();
@@ -574,8 +577,9 @@ void TReplyDispatch::applyReply(int z, const QString &w)
             profile.is_trans = false;
             profile.logged_in = false;
             profile.is_advertiser = false;
-            // The account is gone; its password must not stay stored on the device.
+            // The account is gone; its password and session must not stay stored on the device.
             profile.password.clear();
+            sessionfields::endLocally();
             profile.newpassword.clear();
             saveSettings();
             back(QStringLiteral("A"));
@@ -636,6 +640,7 @@ void TReplyDispatch::loginReply()
         }
         const int userId = number(a);
         const int bits = number(text(o, "b"));
+        sessionfields::takeFromReply(o);
         profile.db_id = userId;
         startup.user_id = userId;
         profile.is_team = (bits & 1) != 0;

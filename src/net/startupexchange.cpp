@@ -5,6 +5,7 @@
 
 #include "common/texthelpers.h"
 #include "net/numberformat.h"
+#include "net/sessionfields.h"
 #include "protocol/wire.h"
 
 #include <QDateTime>
@@ -221,6 +222,7 @@ int Tdmhttp::ParseStartupTCP(const QString &s)
             const int count = readAccount(r);
             trace += QLatin1Char('c');
             readLanguages(r, count);
+            sessionfields::takeFromStartupReply(object);
             trace += QLatin1Char('d');
             ServerAddresses addresses;
             addresses.serverip4 = r.text(QStringLiteral("serverip4"));

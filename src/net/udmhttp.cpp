@@ -4,6 +4,7 @@
 #include "common/uLanguage.h"
 #include "net/dataqueries.h"
 #include "net/httppost.h"
+#include "net/sessionfields.h"
 #include "net/tcpexchange.h"
 #include "protocol/wire.h"
 
@@ -94,7 +95,7 @@ httppost::Result postLines(const tComm &c, const QStringList &lines, const httpp
     const HttpTarget target = serverTarget(c, QString::fromLatin1(kRelayPath), c.only_https == 1);
     httppost::Options o = options;
     o.ipv6Only = target.ipv6Only;
-    return httppost::post(target.url, wire::formBody(lines), o);
+    return httppost::post(target.url, wire::formBody(sessionfields::relayLines(lines)), o);
 }
 
 // Takes a busy flag if it is free.
@@ -635,6 +636,12 @@ QString Tdmhttp::doHttp(const QStringList &paramlist, qint64 maxBodyBytes, int t
 {
     QStringList lines = paramlist;
     return doHttp(lines, maxBodyBytes, totalMs);
+}
+
+void Tdmhttp::EndSession()
+{
+    doHttp(QStringList{QStringLiteral("z=endsession")});
+    sessionfields::endLocally();
 }
 
 void Tdmhttp::doHttpTask(const QStringList &s, int whoasked)

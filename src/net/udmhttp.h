@@ -91,6 +91,8 @@ public:
     QString doHttp(QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
     QString doHttp(const QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
     void doHttpTask(const QStringList &s, int whoasked);
+    // Log out: the server ends the session, and the device forgets it. Blocks for the post.
+    void EndSession();
     // ---- TCP ---------------------------------------------------------------------------
     QString GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj);
     QString GetdataTCPTask(Tdbkind dbkind, const QString &parms);

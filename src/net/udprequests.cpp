@@ -5,6 +5,7 @@
 #include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
+#include "net/sessionfields.h"
 #include "protocol/wire.h"
 
 #include <QDate>
@@ -313,6 +314,7 @@ Built BuildRequest(int nr)
     Built built;
     wire::OrderedJson o;
     built.ok = addPairs(nr, o, built.logText);
+    sessionfields::addToRequest(o);
     o.add("q", num(nr));
     built.json = o.toString();
     return built;
