@@ -1,5 +1,9 @@
 #include "app/screentable.h"
 
+#include "screens/account/uframeX.h"
+#include "screens/account/uframeX1.h"
+#include "screens/account/uframeX2.h"
+#include "screens/account/uframeX3.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -29,6 +33,10 @@ constexpr ScreenRow kScreens[] = {
     {"B1B",  create<TFrameB1B>},
     {"B1B1", create<TFrameB1B1>},
     {"C",    create<TFrameC>},
+    {"X",    create<TFrameX>},
+    {"X1",   create<TFrameX1>},
+    {"X2",   create<TFrameX2>},
+    {"X3",   create<TFrameX3>},
 };
 // clang-format on
 

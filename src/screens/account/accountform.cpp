@@ -1,0 +1,197 @@
+#include "screens/account/accountform.h"
+
+#include "common/uLanguage.h"
+#include "screens/discovery/discoverykit.h"
+#include "ui/cornerbutton.h"
+#include "ui/tapbutton.h"
+#include "ui/uistyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace discovery;
+
+namespace accountform {
+namespace {
+
+// UI texts of the form's own controls.
+constexpr int kShowPassword = 1171;
+constexpr int kHidePassword = 1172;
+
+const QColor kReasonRed{0xC6, 0x28, 0x28};
+const QColor kFieldBorder{0xB0, 0xC4, 0xDE};
+
+// The widest the card gets on a wide window: a sign-in form reads best narrow.
+constexpr int kCardMaxWidth = 460;
+
+} // namespace
+
+bool PasswordLengthOk(const QString &password) { return password.size() >= 6 && password.size() <= 12; }
+
+int LogInProblem(const QString &email, const QString &password)
+{
+    if (email.isEmpty() || password.isEmpty())
+        return kIgnore;
+    return PasswordLengthOk(password) ? 0 : 156;
+}
+
+int SignUpProblem(const QString &email, const QString &password, const QString &nickname)
+{
+    if (email.size() < 6)
+        return 162;
+    if (!PasswordLengthOk(password))
+        return 156;
+    if (nickname.size() < 2)
+        return 161;
+    return 0;
+}
+
+Form MakeForm(QWidget *frame)
+{
+    Form f;
+    f.card = new QWidget;
+    f.card->setObjectName(QStringLiteral("FormCard"));
+    f.card->setAttribute(Qt::WA_StyledBackground);
+    f.card->setStyleSheet(QStringLiteral("#FormCard { background: white; border-radius: 12px; }"));
+    f.card->setMaximumWidth(kCardMaxWidth);
+    f.fields = new QVBoxLayout(f.card);
+    auto *centre = new QWidget;
+    auto *row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(f.card);
+    auto *column = new QWidget;
+    auto *stack = new QVBoxLayout(column);
+    stack->addWidget(centre);
+    stack->addStretch(1);
+    f.holder = InsetHolder(frame, column);
+    return f;
+}
+
+QLabel *Explanation(QWidget *card, const QString &name)
+{
+    auto *label = new QLabel(card);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkSlateGrey.name()));
+    return label;
+}
+
+QLabel *FieldCaption(QWidget *card, QLineEdit *field)
+{
+    auto *label = new QLabel(card);
+    label->setObjectName(field->objectName() + QStringLiteral("Caption"));
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kDarkSlateGrey.name()));
+    label->setBuddy(field);
+    return label;
+}
+
+QLineEdit *Field(QWidget *card, const QString &name, int maxLength)
+{
+    auto *field = new QLineEdit(card);
+    field->setObjectName(name);
+    field->setMaxLength(maxLength);
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 0 10px;"
+                                        " background: white; color: black; }"
+                                        "QLineEdit:focus { border: 2px solid %2; }")
+                             .arg(kFieldBorder.name(), kDodgerBlue.name()));
+    return field;
+}
+
+QWidget *PasswordRow(QWidget *card, QLineEdit **field, QToolButton **toggle)
+{
+    auto *row = new QWidget(card);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    *field = Field(row, QStringLiteral("edit3"));
+    (*field)->setEchoMode(QLineEdit::Password);
+    *toggle = new QToolButton(row);
+    (*toggle)->setObjectName(QStringLiteral("SpeedButton1"));
+    (*toggle)->setCheckable(true);
+    (*toggle)->setText(QStringLiteral("*"));
+    (*toggle)->setCursor(Qt::PointingHandCursor);
+    (*toggle)->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: white;"
+                                            " color: %2; font-weight: bold; }"
+                                            "QToolButton:checked { background: %2; color: white; }")
+                                 .arg(kFieldBorder.name(), kDodgerBlue.name()));
+    QLineEdit *edit = *field;
+    QToolButton *button = *toggle;
+    QObject::connect(button, &QToolButton::toggled, edit, [edit, button](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        SetToggleCaption(button);
+    });
+    layout->addWidget(edit, 1);
+    layout->addWidget(button);
+    SetToggleCaption(button);
+    return row;
+}
+
+void MaskPassword(QLineEdit *field, QToolButton *toggle)
+{
+    toggle->setChecked(false);
+    field->setEchoMode(QLineEdit::Password);
+}
+
+void SetToggleCaption(QToolButton *toggle)
+{
+    const QString caption = lan(toggle->isChecked() ? kHidePassword : kShowPassword);
+    toggle->setToolTip(caption);
+    toggle->setAccessibleName(caption);
+}
+
+QLabel *Reason(QWidget *card)
+{
+    auto *label = new QLabel(card);
+    label->setObjectName(QStringLiteral("Reason"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kReasonRed.name()));
+    label->hide();
+    return label;
+}
+
+void ShowReason(QLabel *reason, const QString &text)
+{
+    reason->setText(text);
+    reason->setVisible(!text.isEmpty());
+}
+
+TTapButton *MainButton(QWidget *card, const QString &name)
+{
+    auto *button = new TTapButton(card);
+    button->setObjectName(name);
+    button->setFill(kDodgerBlue);
+    button->setTextColor(Qt::white);
+    button->setCornerRadius(8);
+    return button;
+}
+
+void SizeForm(const Form &form, QWidget *frame)
+{
+    const double sc = Scale();
+    SetInset(form.holder, LandscapeInset(frame) + px(10));
+    form.fields->setContentsMargins(px(16), px(16), px(16), px(16));
+    form.fields->setSpacing(px(8));
+    for (QLineEdit *field : form.card->findChildren<QLineEdit *>()) {
+        field->setFixedHeight(px(38));
+        ui::SetScaledFont(field, 13, sc);
+    }
+    for (QToolButton *toggle : form.card->findChildren<QToolButton *>())
+        toggle->setFixedSize(px(38), px(38));
+    for (QLabel *label : form.card->findChildren<QLabel *>())
+        ui::SetScaledFont(label, 13, sc);
+    for (TTapButton *button : form.card->findChildren<TTapButton *>()) {
+        button->setFixedHeight(px(40));
+        ui::SetScaledFont(button, 16, sc);
+    }
+    for (TCornerButton *link : form.card->findChildren<TCornerButton *>()) {
+        link->setFixedHeight(px(36));
+        ui::SetScaledFont(link, 14, sc);
+    }
+}
+
+} // namespace accountform

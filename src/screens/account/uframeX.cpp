@@ -1,0 +1,113 @@
+#include "screens/account/uframeX.h"
+
+#include "common/uCommon.h"
+#include "common/uLanguage.h"
+#include "net/udprequests.h"
+#include "screens/discovery/discoverykit.h"
+#include "ui/cornerbutton.h"
+#include "ui/shell.h"
+#include "ui/tapbutton.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace accountform;
+
+namespace {
+constexpr int kEmailCaption = 1173;
+constexpr int kPasswordCaption = 1174;
+} // namespace
+
+TFrameX::TFrameX(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+{
+    setObjectName(QStringLiteral("TFrameX"));
+    QVBoxLayout *page =
+        discovery::PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label1"), &HeaderRect, &Label1);
+    m_form = MakeForm(this);
+    QWidget *card = m_form.card;
+    Edit2 = Field(card, QStringLiteral("Edit2"));
+    Edit2->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    Edit2->setPlaceholderText(QStringLiteral("email"));
+    m_emailCaption = FieldCaption(card, Edit2);
+    QWidget *passwordRow = PasswordRow(card, &edit3, &SpeedButton1);
+    edit3->setPlaceholderText(QStringLiteral("password"));
+    m_passwordCaption = FieldCaption(card, edit3);
+    m_reason = Reason(card);
+    CornerButton6 = MainButton(card, QStringLiteral("CornerButton6"));
+    CornerButton2 = new TCornerButton(card);
+    CornerButton2->setObjectName(QStringLiteral("CornerButton2"));
+    CornerButton3 = new TCornerButton(card);
+    CornerButton3->setObjectName(QStringLiteral("CornerButton3"));
+
+    for (QWidget *w : {static_cast<QWidget *>(m_emailCaption), static_cast<QWidget *>(Edit2),
+                       static_cast<QWidget *>(m_passwordCaption), passwordRow, static_cast<QWidget *>(m_reason),
+                       static_cast<QWidget *>(CornerButton6), static_cast<QWidget *>(CornerButton2),
+                       static_cast<QWidget *>(CornerButton3)})
+        m_form.fields->addWidget(w);
+    page->addWidget(m_form.holder, 1);
+
+    connect(CornerButton6, &TTapButton::tapped, this, &TFrameX::Login);
+    connect(edit3, &QLineEdit::returnPressed, this, &TFrameX::Login);
+    connect(CornerButton2, &TCornerButton::tapped, this, [this] { this->shell().ShowPage(QStringLiteral("X1")); });
+    connect(CornerButton3, &TCornerButton::tapped, this, [this] { this->shell().ShowPage(QStringLiteral("X2")); });
+    for (QLineEdit *field : {Edit2, edit3})
+        connect(field, &QLineEdit::textEdited, m_reason, [this] { ShowReason(m_reason, QString()); });
+    SetLan();
+}
+
+void TFrameX::SetLan()
+{
+    Label1->setText(lan(123));
+    m_emailCaption->setText(lan(kEmailCaption));
+    m_passwordCaption->setText(lan(kPasswordCaption));
+    Edit2->setAccessibleName(lan(kEmailCaption));
+    edit3->setAccessibleName(lan(kPasswordCaption));
+    CornerButton6->setText(lan(9));
+    CornerButton2->setText(lan(12));
+    CornerButton3->setText(lan(14));
+    for (QAbstractButton *b :
+         {static_cast<QAbstractButton *>(CornerButton6), static_cast<QAbstractButton *>(CornerButton2),
+          static_cast<QAbstractButton *>(CornerButton3)})
+        b->setAccessibleName(b->text());
+    SetToggleCaption(SpeedButton1);
+}
+
+void TFrameX::ShowData()
+{
+    Edit2->setText(profile.email);
+    MaskPassword(edit3, SpeedButton1);
+    ShowReason(m_reason, QString());
+    CornerButton3->setVisible(profile.db_id < 1);
+}
+
+void TFrameX::Login()
+{
+    const QString e = Edit2->text().trimmed();
+    const QString p = edit3->text().trimmed();
+    const int problem = LogInProblem(e, p);
+    if (problem == kIgnore)
+        return;
+    if (problem != 0) {
+        ShowReason(m_reason, lan(problem));
+        shell().Toast(lan(problem), 1);
+        return;
+    }
+    ShowReason(m_reason, QString());
+    profile.email = e;
+    profile.password = p;
+    SaveSettings();
+    numberedRequests().udpset(1);
+}
+
+void TFrameX::FrameResized()
+{
+    discovery::SizeHeaderBar(HeaderRect, Label1);
+    SizeForm(m_form, this);
+}
+
+void TFrameX::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

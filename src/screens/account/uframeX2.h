@@ -1,0 +1,45 @@
+#pragma once
+
+#include "screens/account/accountform.h"
+#include "ui/pageframe.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TTapButton;
+
+// Page "X2": sign up a new account with e-mail address, password, nickname and, if the user
+// likes, a phone number.
+class TFrameX2 : public TPageFrame {
+    Q_OBJECT
+public:
+    TFrameX2(IShell &shell, QWidget *owner = nullptr);
+
+    void SetLan() override;
+    void ShowData() override;
+    void CornerButton6Tap();
+    void FrameResized();
+
+    QWidget *HeaderRect = nullptr;
+    QLabel *Label3 = nullptr; // title
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLineEdit *edit3 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QLineEdit *Edit5 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label8 = nullptr;
+    TTapButton *CornerButton6 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    accountform::Form m_form;
+    QLabel *m_emailCaption = nullptr;
+    QLabel *m_passwordCaption = nullptr;
+    QLabel *m_nicknameCaption = nullptr;
+    QLabel *m_phoneCaption = nullptr;
+    QLabel *m_reason = nullptr;
+};
