@@ -70,6 +70,7 @@ private slots:
     void newPasswordSendsTheTypedAddress();
     void passwordShowsWhileToggled();
     void signUpLinkFollowsTheProfile();
+    void openMenuFollowsTheProfile();
     void newUserAgainstTheLocalServer();
     void screenshots();
 };
@@ -274,6 +275,22 @@ void TstFrameX::signUpLinkFollowsTheProfile()
     QVERIFY(tap(page->CornerButton3));
     shell.settle();
     QCOMPARE(currentpage, QStringLiteral("X2"));
+}
+
+// The menu's log-in entry shows only while nobody is logged in; an open menu follows a reply
+// that changes that at the next idle pass.
+void TstFrameX::openMenuFollowsTheProfile()
+{
+    Shell shell;
+    shell.go("A");
+    shell.form->Showmenu();
+    auto *logInEntry = shell.find<TTapButton>("BtnMenu3");
+    QVERIFY(logInEntry && logInEntry->isVisible());
+    profile.db_id = 7; // as the log-in reply sets it
+    QVERIFY(shell.waitUntil([&] { return !logInEntry->isVisible(); }, 2000));
+    QVERIFY(shell.form->MenuShown());
+    profile.db_id = 0;
+    QVERIFY(shell.waitUntil([&] { return logInEntry->isVisible(); }, 2000));
 }
 
 // A new user from the real widget tree against the local server.

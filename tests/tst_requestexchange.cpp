@@ -93,7 +93,9 @@ private slots:
         QCOMPARE(profile.db_id, userId);
         QCOMPARE(replyDispatch().ljsonrx.value("z").toString(), QStringLiteral("1"));
         QVERIFY(!udp2busy.load());
-        QCOMPARE(window.saves, userId > 0 ? 1 : 0);
+        // Saved either way: the profile after a log in, the cleared password after a refusal.
+        QCOMPARE(window.saves, 1);
+        QCOMPARE(profile.password, userId > 0 ? password : QString());
         QCOMPARE(session::isToken(SessionToken()), userId > 0);
         disconnectClient();
     }

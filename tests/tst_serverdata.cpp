@@ -108,6 +108,12 @@ class TstServerData : public QObject {
     LocalServer m_server;
     const testsupport::ServerPorts &ports() const { return m_server.ports(); }
     QString tcp(const QString &json) { return testsupport::tcpRequest(kV4, ports().tcp, json); }
+    QString sessionOf(const QString &email, const QString &password)
+    {
+        return testsupport::numberedRequest(kV4, ports().udp2, testsupport::loginRequest(email, password))
+            .value(QStringLiteral("s"))
+            .toString();
+    }
 
 private slots:
     void initTestCase()
@@ -341,12 +347,15 @@ private slots:
         QVERIFY(days.first().toObject().value("datum").toString().startsWith(next.toString("yyyy-MM")));
         QList<QPair<QString, QString>> stories = boxPairs(box);
         stories += {{"lan", "EN"}};
-        for (const QString &json :
-             {query(16, stories), query(15, {{"user_id", "101"}}), query(14, {{"my_id", "101"}})}) {
+        // The user's own lists need the user's session, the latest logins a team member's.
+        const QString anna = sessionOf("anna@example.org", "anna-demo-1");
+        const QString team = sessionOf("team@example.org", "team-demo-3");
+        for (const QString &json : {query(16, stories), query(15, {{"user_id", "101"}, {"s", anna}}),
+                                    query(14, {{"my_id", "101"}, {"s", anna}})}) {
             QVERIFY(readArray(tcp(json), list));
             QVERIFY2(!list.isEmpty(), qPrintable(json));
         }
-        QVERIFY(readArray(tcp(query(6, {})), list));
+        QVERIFY(readArray(tcp(query(6, {{"s", team}})), list));
         QCOMPARE(list.size(), 20);
         QList<QPair<QString, QString>> today = boxPairs(box);
         today += {{"user_id", "101"}};

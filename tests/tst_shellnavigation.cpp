@@ -1,6 +1,7 @@
 // Page changes, the page table's calls and return pages, Back, the menu and the page trail.
 #include "app/pagetable.h"
 #include "app/screentable.h"
+#include "common/sessiontoken.h"
 #include "net/replydispatch.h"
 #include "net/udmhttp.h"
 #include "shellfixture.h"
@@ -455,7 +456,11 @@ private slots:
         comm.portudp2 = server.ports().udp2;
         SetHttpPortOverride(server.ports().http);
         dmhttp->setupudp2();
-        profile.db_id = 103; // the demo's team member
+        profile.db_id = 103; // the demo's team member, logged in: the server asks for the session
+        SetSessionToken(testsupport::numberedRequest(testsupport::kV4, server.ports().udp2,
+                                                     testsupport::loginRequest("team@example.org", "team-demo-3"))
+                            .value("s")
+                            .toString());
         profile.is_team = true;
         profile.is_advertiser = true;
         mycontent_ranges = -1;
@@ -470,6 +475,7 @@ private slots:
             QVERIFY2(caption.contains(" - "), qPrintable(caption));
         QCOMPARE(currentpage, QString(several ? "A6" : "D"));
         SetHttpPortOverride(0);
+        SetSessionToken(QString());
     }
 
     // The page code in the top bar shows whole, four-character codes too.

@@ -349,6 +349,9 @@ void TForm1::AppIdle()
     if (IdleCount % 2 != 0)
         return;
     replyDispatch().IdlePass();
+    // A reply may log the user in or out or change their role: an open menu follows at once.
+    if (MenuShown() && MenuProfile() != m_menuShownFor)
+        Showmenu();
 }
 
 // ---------------------------------------------------------------------------------------------

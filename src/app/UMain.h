@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <tuple>
 
 class QLabel;
 class QPlainTextEdit;
@@ -79,6 +80,8 @@ public:
     void Showmenu();
     void HideMenu() override;
     bool MenuShown() const override;
+    // What the menu's entries depend on: logged in, team member, advertiser.
+    static std::tuple<bool, bool, bool> MenuProfile();
     void ShowHideBackAndMenu();
     void SetLan();
     // The screen of a page code, when it was created.
@@ -204,6 +207,8 @@ public:
     TFloatAnimation *FloatAnimation3 = nullptr;
 
 private:
+    // The profile the open menu shows its entries for.
+    std::tuple<bool, bool, bool> m_menuShownFor;
     class ReplyWindow;
     std::unique_ptr<ReplyWindow> replyWindow;
     QHash<QString, TPageFrame *> frames;

@@ -301,6 +301,11 @@ void TForm1::Image6Tap()
 
 bool TForm1::MenuShown() const { return MenuPanel->isVisible(); }
 
+std::tuple<bool, bool, bool> TForm1::MenuProfile()
+{
+    return {profile.db_id > 0, profile.is_team, profile.is_advertiser};
+}
+
 void TForm1::HideMenu() { MenuPanel->hide(); }
 
 void TForm1::Showmenu()
@@ -309,6 +314,7 @@ void TForm1::Showmenu()
     const double s = scaleOrOne();
     MenuPanel->setFixedWidth(scaled(kMenuWidth));
     const bool loggedIn = profile.db_id > 0;
+    m_menuShownFor = MenuProfile();
     auto setEntry = [&](const char *name, bool shown, bool enabled = true) {
         TTapButton *b = menuButtons.value(QString::fromLatin1(name));
         b->setVisible(shown);

@@ -628,6 +628,9 @@ void TReplyDispatch::loginReply()
     } else if (a == QLatin1String("0")) {
         if (pageIs("X"))
             toast(lan(119), 5);
+        // A refused password is not kept, so the next automatic log-in does not try it again.
+        profile.password.clear();
+        saveSettings();
     } else if (number(a) <= 0) {
         Log(QStringLiteral("login reply without a user id"));
     } else {

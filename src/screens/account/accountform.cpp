@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,8 +18,8 @@ namespace accountform {
 namespace {
 
 // UI texts of the form's own controls.
-constexpr int kShowPassword = 1171;
-constexpr int kHidePassword = 1172;
+constexpr int kShowPassword = uitext(1171);
+constexpr int kHidePassword = uitext(1172);
 
 const QColor kReasonRed{0xC6, 0x28, 0x28};
 const QColor kFieldBorder{0xB0, 0xC4, 0xDE};
@@ -48,6 +49,12 @@ int SignUpProblem(const QString &email, const QString &password, const QString &
     return 0;
 }
 
+void AddRows(const Form &form, std::initializer_list<QWidget *> rows)
+{
+    for (QWidget *row : rows)
+        form.fields->addWidget(row);
+}
+
 Form MakeForm(QWidget *frame)
 {
     Form f;
@@ -62,10 +69,14 @@ Form MakeForm(QWidget *frame)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(f.card);
     auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("RowColumn")); // kept as wide as the scroll area
     auto *stack = new QVBoxLayout(column);
     stack->addWidget(centre);
     stack->addStretch(1);
-    f.holder = InsetHolder(frame, column);
+    // A long form on a short or scaled-up window scrolls rather than squeezing its fields.
+    f.scroll = KineticScrollArea(frame, QStringLiteral("FormScroll"));
+    f.scroll->setWidget(column);
+    f.holder = InsetHolder(frame, f.scroll);
     return f;
 }
 
@@ -192,6 +203,28 @@ void SizeForm(const Form &form, QWidget *frame)
         link->setFixedHeight(px(36));
         ui::SetScaledFont(link, 14, sc);
     }
+    FitColumn(form.scroll);
 }
 
 } // namespace accountform
+
+TAccountFrame::TAccountFrame(IShell &shell, QWidget *owner, const QString &frameName, const QString &titleName)
+    : TPageFrame(shell, owner)
+{
+    setObjectName(frameName);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("HeaderRect"), titleName, &HeaderRect, &m_title);
+    m_form = accountform::MakeForm(this);
+    page->addWidget(m_form.holder, 1);
+}
+
+void TAccountFrame::FrameResized()
+{
+    SizeHeaderBar(HeaderRect, m_title);
+    accountform::SizeForm(m_form, this);
+}
+
+void TAccountFrame::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

@@ -4,10 +4,16 @@
 // column under the title strip, labelled fields, the password field with its show toggle, the
 // inline reason under the fields, the main button, and the checks of what the user typed.
 
+#include "common/uitextref.h"
+#include "ui/pageframe.h"
+
 #include <QLineEdit>
 #include <QString>
 
+#include <initializer_list>
+
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -24,13 +30,21 @@ int SignUpProblem(const QString &email, const QString &password, const QString &
 bool PasswordLengthOk(const QString &password);
 inline constexpr int kCodeLength = 7;
 
+// UI texts of the field captions the screens add to their designs.
+inline constexpr int kEmailCaption = uitext(1173);
+inline constexpr int kPasswordCaption = uitext(1174);
+inline constexpr int kCodeCaption = uitext(1175);
+
 // The card the fields stand on, centred under the title strip with the landscape inset.
 struct Form {
     QWidget *holder = nullptr; // goes into the page column
+    QScrollArea *scroll = nullptr;
     QWidget *card = nullptr;
     QVBoxLayout *fields = nullptr;
 };
 Form MakeForm(QWidget *frame);
+// Adds the widgets to the form, top to bottom.
+void AddRows(const Form &form, std::initializer_list<QWidget *> rows);
 
 // An explanation in the form: wrapped grey text.
 QLabel *Explanation(QWidget *card, const QString &name);
@@ -52,3 +66,20 @@ void SetToggleCaption(QToolButton *toggle);
 void SizeForm(const Form &form, QWidget *frame);
 
 } // namespace accountform
+
+// Base of the four account screens: the title strip, the form under it and their sizing.
+class TAccountFrame : public TPageFrame {
+    Q_OBJECT
+public:
+    // `titleName` is the object name of the title label the screen's design gives it.
+    TAccountFrame(IShell &shell, QWidget *owner, const QString &frameName, const QString &titleName);
+    void FrameResized();
+
+    QWidget *HeaderRect = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+    QLabel *m_title = nullptr;
+    accountform::Form m_form;
+};

@@ -3,28 +3,18 @@
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/udprequests.h"
-#include "screens/discovery/discoverykit.h"
 #include "ui/cornerbutton.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace accountform;
 
-namespace {
-constexpr int kEmailCaption = 1173;
-constexpr int kPasswordCaption = 1174;
-} // namespace
-
-TFrameX::TFrameX(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameX::TFrameX(IShell &shell, QWidget *owner)
+    : TAccountFrame(shell, owner, QStringLiteral("TFrameX"), QStringLiteral("Label1")), Label1(m_title)
 {
-    setObjectName(QStringLiteral("TFrameX"));
-    QVBoxLayout *page =
-        discovery::PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label1"), &HeaderRect, &Label1);
-    m_form = MakeForm(this);
     QWidget *card = m_form.card;
     Edit2 = Field(card, QStringLiteral("Edit2"));
     Edit2->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
@@ -40,12 +30,8 @@ TFrameX::TFrameX(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     CornerButton3 = new TCornerButton(card);
     CornerButton3->setObjectName(QStringLiteral("CornerButton3"));
 
-    for (QWidget *w : {static_cast<QWidget *>(m_emailCaption), static_cast<QWidget *>(Edit2),
-                       static_cast<QWidget *>(m_passwordCaption), passwordRow, static_cast<QWidget *>(m_reason),
-                       static_cast<QWidget *>(CornerButton6), static_cast<QWidget *>(CornerButton2),
-                       static_cast<QWidget *>(CornerButton3)})
-        m_form.fields->addWidget(w);
-    page->addWidget(m_form.holder, 1);
+    AddRows(m_form, {m_emailCaption, Edit2, m_passwordCaption, passwordRow, m_reason, CornerButton6, CornerButton2,
+                     CornerButton3});
 
     connect(CornerButton6, &TTapButton::tapped, this, &TFrameX::Login);
     connect(edit3, &QLineEdit::returnPressed, this, &TFrameX::Login);
@@ -98,16 +84,4 @@ void TFrameX::Login()
     profile.password = p;
     SaveSettings();
     numberedRequests().udpset(1);
-}
-
-void TFrameX::FrameResized()
-{
-    discovery::SizeHeaderBar(HeaderRect, Label1);
-    SizeForm(m_form, this);
-}
-
-void TFrameX::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }

@@ -3,24 +3,15 @@
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/udprequests.h"
-#include "screens/discovery/discoverykit.h"
 #include "ui/tapbutton.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace accountform;
 
-namespace {
-constexpr int kEmailCaption = 1173;
-} // namespace
-
-TFrameX1::TFrameX1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameX1::TFrameX1(IShell &shell, QWidget *owner)
+    : TAccountFrame(shell, owner, QStringLiteral("TFrameX1"), QStringLiteral("Label3")), Label3(m_title)
 {
-    setObjectName(QStringLiteral("TFrameX1"));
-    QVBoxLayout *page =
-        discovery::PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label3"), &HeaderRect, &Label3);
-    m_form = MakeForm(this);
     QWidget *card = m_form.card;
     Label2 = Explanation(card, QStringLiteral("Label2"));
     Edit2 = Field(card, QStringLiteral("Edit2"));
@@ -28,9 +19,7 @@ TFrameX1::TFrameX1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     Edit2->setPlaceholderText(QStringLiteral("your email"));
     m_emailCaption = FieldCaption(card, Edit2);
     CornerButton6 = MainButton(card, QStringLiteral("CornerButton6"));
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, m_emailCaption, Edit2, CornerButton6})
-        m_form.fields->addWidget(w);
-    page->addWidget(m_form.holder, 1);
+    AddRows(m_form, {Label2, m_emailCaption, Edit2, CornerButton6});
     connect(CornerButton6, &TTapButton::tapped, this, &TFrameX1::CornerButton6Click);
     connect(Edit2, &QLineEdit::returnPressed, this, &TFrameX1::CornerButton6Click);
     SetLan();
@@ -52,16 +41,4 @@ void TFrameX1::CornerButton6Click()
 {
     profile.email = Edit2->text().trimmed();
     numberedRequests().udpset(3);
-}
-
-void TFrameX1::FrameResized()
-{
-    discovery::SizeHeaderBar(HeaderRect, Label3);
-    SizeForm(m_form, this);
-}
-
-void TFrameX1::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }

@@ -3,27 +3,17 @@
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/udprequests.h"
-#include "screens/discovery/discoverykit.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace accountform;
 
-namespace {
-constexpr int kEmailCaption = 1173;
-constexpr int kPasswordCaption = 1174;
-} // namespace
-
-TFrameX2::TFrameX2(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameX2::TFrameX2(IShell &shell, QWidget *owner)
+    : TAccountFrame(shell, owner, QStringLiteral("TFrameX2"), QStringLiteral("Label3")), Label3(m_title)
 {
-    setObjectName(QStringLiteral("TFrameX2"));
-    QVBoxLayout *page =
-        discovery::PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label3"), &HeaderRect, &Label3);
-    m_form = MakeForm(this);
     QWidget *card = m_form.card;
     Label2 = Explanation(card, QStringLiteral("Label2"));
     Edit2 = Field(card, QStringLiteral("Edit2"));
@@ -41,11 +31,8 @@ TFrameX2::TFrameX2(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_reason = Reason(card);
     Label8 = Explanation(card, QStringLiteral("Label8"));
     CornerButton6 = MainButton(card, QStringLiteral("CornerButton6"));
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, m_emailCaption, Edit2, m_passwordCaption, passwordRow,
-                                                       m_nicknameCaption, Edit5, m_phoneCaption, Edit1, Label1,
-                                                       m_reason, Label8, CornerButton6})
-        m_form.fields->addWidget(w);
-    page->addWidget(m_form.holder, 1);
+    AddRows(m_form, {Label2, m_emailCaption, Edit2, m_passwordCaption, passwordRow, m_nicknameCaption, Edit5,
+                     m_phoneCaption, Edit1, Label1, m_reason, Label8, CornerButton6});
     connect(CornerButton6, &TTapButton::tapped, this, &TFrameX2::CornerButton6Tap);
     for (QLineEdit *field : {Edit2, edit3, Edit5, Edit1})
         connect(field, &QLineEdit::textEdited, m_reason, [this] { ShowReason(m_reason, QString()); });
@@ -101,16 +88,4 @@ void TFrameX2::CornerButton6Tap()
     profile.phone = Edit1->text().trimmed();
     SaveSettings();
     numberedRequests().udpset(2);
-}
-
-void TFrameX2::FrameResized()
-{
-    discovery::SizeHeaderBar(HeaderRect, Label3);
-    SizeForm(m_form, this);
-}
-
-void TFrameX2::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }

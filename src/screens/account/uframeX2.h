@@ -1,7 +1,6 @@
 #pragma once
 
 #include "screens/account/accountform.h"
-#include "ui/pageframe.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +9,7 @@ class TTapButton;
 
 // Page "X2": sign up a new account with e-mail address, password, nickname and, if the user
 // likes, a phone number.
-class TFrameX2 : public TPageFrame {
+class TFrameX2 : public TAccountFrame {
     Q_OBJECT
 public:
     TFrameX2(IShell &shell, QWidget *owner = nullptr);
@@ -18,9 +17,7 @@ public:
     void SetLan() override;
     void ShowData() override;
     void CornerButton6Tap();
-    void FrameResized();
 
-    QWidget *HeaderRect = nullptr;
     QLabel *Label3 = nullptr; // title
     QLabel *Label2 = nullptr;
     QLineEdit *Edit2 = nullptr;
@@ -32,11 +29,7 @@ public:
     QLabel *Label8 = nullptr;
     TTapButton *CornerButton6 = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
-    accountform::Form m_form;
     QLabel *m_emailCaption = nullptr;
     QLabel *m_passwordCaption = nullptr;
     QLabel *m_nicknameCaption = nullptr;

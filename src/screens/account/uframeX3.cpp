@@ -3,24 +3,15 @@
 #include "common/uLanguage.h"
 #include "net/receivers.h"
 #include "net/udprequests.h"
-#include "screens/discovery/discoverykit.h"
 #include "ui/tapbutton.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 using namespace accountform;
 
-namespace {
-constexpr int kCodeCaption = 1175;
-} // namespace
-
-TFrameX3::TFrameX3(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameX3::TFrameX3(IShell &shell, QWidget *owner)
+    : TAccountFrame(shell, owner, QStringLiteral("TFrameX3"), QStringLiteral("Label3")), Label3(m_title)
 {
-    setObjectName(QStringLiteral("TFrameX3"));
-    QVBoxLayout *page =
-        discovery::PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("Label3"), &HeaderRect, &Label3);
-    m_form = MakeForm(this);
     QWidget *card = m_form.card;
     Label2 = Explanation(card, QStringLiteral("Label2"));
     Edit2 = Field(card, QStringLiteral("Edit2"), 20);
@@ -29,9 +20,7 @@ TFrameX3::TFrameX3(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_codeCaption = FieldCaption(card, Edit2);
     CornerButton6 = MainButton(card, QStringLiteral("CornerButton6"));
     CornerButton6->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, m_codeCaption, Edit2, CornerButton6})
-        m_form.fields->addWidget(w);
-    page->addWidget(m_form.holder, 1);
+    AddRows(m_form, {Label2, m_codeCaption, Edit2, CornerButton6});
     connect(Edit2, &QLineEdit::textChanged, this, &TFrameX3::Edit2Typing);
     connect(Edit2, &QLineEdit::returnPressed, this, [this] {
         if (CornerButton6->isEnabled())
@@ -65,16 +54,4 @@ void TFrameX3::CornerButton6Click()
 {
     if (Edit2->text().size() == kCodeLength)
         numberedRequests().udpset(44);
-}
-
-void TFrameX3::FrameResized()
-{
-    discovery::SizeHeaderBar(HeaderRect, Label3);
-    SizeForm(m_form, this);
-}
-
-void TFrameX3::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "screens/account/accountform.h"
-#include "ui/pageframe.h"
 
 class QLabel;
 class QLineEdit;
 class TTapButton;
 
 // Page "X3": confirms a new account with the 7-character code the server mailed.
-class TFrameX3 : public TPageFrame {
+class TFrameX3 : public TAccountFrame {
     Q_OBJECT
 public:
     TFrameX3(IShell &shell, QWidget *owner = nullptr);
@@ -18,18 +17,12 @@ public:
     void ShowData() override;
     void Edit2Typing();
     void CornerButton6Click();
-    void FrameResized();
 
-    QWidget *HeaderRect = nullptr;
     QLabel *Label3 = nullptr; // title
     QLineEdit *Edit2 = nullptr;
     QLabel *Label2 = nullptr;
     TTapButton *CornerButton6 = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
-    accountform::Form m_form;
     QLabel *m_codeCaption = nullptr;
 };
