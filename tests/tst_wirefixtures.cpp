@@ -73,7 +73,7 @@ QString fixtureFolder() { return testsupport::sourcePath(QStringLiteral("tests/f
 struct Fixture {
     QString kind; // startup, dataquery, picture, lookup, numbered or relay
     QString name;
-    QJsonObject spec;
+    QJsonObject exchange;
 
     QString path(const char *part) const
     {
@@ -91,8 +91,8 @@ struct Fixture {
     }
     // A picture comes back as the raw file, which is not kept here.
     bool hasReply() const { return kind != QLatin1String("picture"); }
-    QString text(const char *key) const { return spec.value(QLatin1String(key)).toString(); }
-    int number(const char *key) const { return spec.value(QLatin1String(key)).toInt(); }
+    QString text(const char *key) const { return exchange.value(QLatin1String(key)).toString(); }
+    int number(const char *key) const { return exchange.value(QLatin1String(key)).toInt(); }
     QString relay() const { return kind == QLatin1String("relay") ? text("relay") : QString(); }
     bool framed() const
     {
@@ -121,10 +121,10 @@ qsizetype addFixtureRows()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<QJsonObject>("exchange");
     const QList<Fixture> all = fixtures();
     for (const Fixture &f : all)
-        QTest::addRow("%s/%s", qPrintable(f.kind), qPrintable(f.name)) << f.kind << f.name << f.spec;
+        QTest::addRow("%s/%s", qPrintable(f.kind), qPrintable(f.name)) << f.kind << f.name << f.exchange;
     return all.size();
 }
 
@@ -213,7 +213,7 @@ QString applyState(const QJsonObject &state)
 QStringList specLines(const Fixture &f, const char *key)
 {
     QStringList lines;
-    for (const QJsonValue &v : f.spec.value(QLatin1String(key)).toArray())
+    for (const QJsonValue &v : f.exchange.value(QLatin1String(key)).toArray())
         lines << v.toString();
     return lines;
 }
@@ -222,8 +222,8 @@ QStringList specLines(const Fixture &f, const char *key)
 // given as they are by screens that have no builder of their own.
 QStringList lookupLines(const Fixture &f)
 {
-    return f.spec.contains(QLatin1String("suggestion")) ? homescreen::SuggestionRequest(f.text("suggestion"))
-                                                        : specLines(f, "lines");
+    return f.exchange.contains(QLatin1String("suggestion")) ? homescreen::SuggestionRequest(f.text("suggestion"))
+                                                            : specLines(f, "lines");
 }
 
 QString requestNumberOf(const QByteArray &scrambled)
@@ -390,7 +390,7 @@ public:
         using ormsvale::server::UdpService;
         ServerContext context{m_db, m_options, recordedPorts()};
         // The client's session exists on the server: the recorded one, for the case's user.
-        const QJsonObject state = f.spec.value(QLatin1String("state")).toObject();
+        const QJsonObject state = f.exchange.value(QLatin1String("state")).toObject();
         if (state.contains(QLatin1String("session")))
             ormsvale::server::sessions::open(m_db.database(), state.value(QLatin1String("profile.db_id")).toInt());
         if (f.framed())
@@ -467,10 +467,10 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, name);
-        QFETCH(QJsonObject, spec);
-        const Fixture f{kind, name, spec};
-        QVERIFY2(!f.spec.isEmpty(), qPrintable("unreadable " + f.path("case.json")));
-        const QString unknown = applyState(f.spec.value(QLatin1String("state")).toObject());
+        QFETCH(QJsonObject, exchange);
+        const Fixture f{kind, name, exchange};
+        QVERIFY2(!f.exchange.isEmpty(), qPrintable("unreadable " + f.path("case.json")));
+        const QString unknown = applyState(f.exchange.value(QLatin1String("state")).toObject());
         QVERIFY2(unknown.isEmpty(), qPrintable("no such client state: " + unknown));
         const ClientRun run = ClientSide(f, f.read("reply.bin")).run();
         QVERIFY2(!run.request.isEmpty(), "the client sent nothing");
@@ -492,8 +492,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, name);
-        QFETCH(QJsonObject, spec);
-        const Fixture f{kind, name, spec};
+        QFETCH(QJsonObject, exchange);
+        const Fixture f{kind, name, exchange};
         const QByteArray request = f.read("request.bin");
         QVERIFY2(!request.isEmpty(), qPrintable("missing " + f.path("request.bin")));
         QCOMPARE(requestText(f, request), QString::fromUtf8(f.read("request.txt")));

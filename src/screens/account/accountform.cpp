@@ -3,6 +3,7 @@
 #include "common/uLanguage.h"
 #include "screens/discovery/discoverykit.h"
 #include "ui/cornerbutton.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
@@ -169,6 +170,14 @@ void ShowReason(QLabel *reason, const QString &text)
 {
     reason->setText(text);
     reason->setVisible(!text.isEmpty());
+}
+
+bool Refused(IShell &shell, QLabel *reason, int problem)
+{
+    ShowReason(reason, problem != 0 ? lan(problem) : QString());
+    if (problem != 0)
+        shell.Toast(lan(problem), 1);
+    return problem != 0;
 }
 
 TTapButton *MainButton(QWidget *card, const QString &name)

@@ -58,6 +58,9 @@ void MaskPassword(QLineEdit *field, QToolButton *toggle);
 // The red line under the fields that says why the input was refused; hidden while empty.
 QLabel *Reason(QWidget *card);
 void ShowReason(QLabel *reason, const QString &text);
+// Says why the input was refused (text `problem` under the fields and as a toast) and returns
+// true; with no problem (0) it clears the reason and returns false.
+bool Refused(IShell &shell, QLabel *reason, int problem);
 TTapButton *MainButton(QWidget *card, const QString &name);
 
 // Captions of the toggle and sizes of everything in the form for the present scale: title

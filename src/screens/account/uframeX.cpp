@@ -74,12 +74,8 @@ void TFrameX::Login()
     const int problem = LogInProblem(e, p);
     if (problem == kIgnore)
         return;
-    if (problem != 0) {
-        ShowReason(m_reason, lan(problem));
-        shell().Toast(lan(problem), 1);
+    if (Refused(shell(), m_reason, problem))
         return;
-    }
-    ShowReason(m_reason, QString());
     profile.email = e;
     profile.password = p;
     SaveSettings();

@@ -75,12 +75,8 @@ void TFrameX2::CornerButton6Tap()
     const QString e = Edit2->text().trimmed();
     const QString p = edit3->text().trimmed();
     const QString n = Edit5->text().trimmed();
-    if (const int problem = SignUpProblem(e, p, n)) {
-        ShowReason(m_reason, lan(problem));
-        shell().Toast(lan(problem), 1);
+    if (Refused(shell(), m_reason, SignUpProblem(e, p, n)))
         return;
-    }
-    ShowReason(m_reason, QString());
     profile.email = e;
     profile.password = p;
     profile.displayname = n;
