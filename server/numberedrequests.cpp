@@ -1,6 +1,7 @@
 #include "numberedrequests.h"
 #include "requestrights.h"
 
+#include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
 
 #include <QJsonDocument>
@@ -21,13 +22,7 @@ const NumberedTable &numberedHandlers()
     return table;
 }
 
-QString requestText(const QJsonObject &request, const char *key)
-{
-    const QJsonValue value = request.value(QLatin1String(key));
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    return value.toString();
-}
+QString requestText(const QJsonObject &request, const char *key) { return jsonmember::Text(request, key); }
 
 std::optional<QString> answerNumberedRequest(ServerContext &context, const QString &requestText)
 {

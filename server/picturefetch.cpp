@@ -4,6 +4,7 @@
 #include "servercontext.h"
 #include "serverdatabase.h"
 
+#include "protocol/jsonmembers.h"
 #include "protocol/pictures.h"
 
 #include <QDir>
@@ -61,8 +62,8 @@ static QString pictureFile(const QString &dataDir, const QString &folder, const 
 // nothing when there is no such picture (the client then keeps what it shows).
 TcpAnswer answerPicture(ServerContext &context, const QJsonObject &request)
 {
-    const QString name = request.value(QLatin1String("fn")).toString();
-    const QString path = pictureFile(context.options.dataDir, request.value(QLatin1String("map")).toString(), name);
+    const QString name = jsonmember::Text(request, "fn");
+    const QString path = pictureFile(context.options.dataDir, jsonmember::Text(request, "map"), name);
     if (path.isEmpty())
         return TcpAnswer::file(IsPlainFileName(name) ? demoPicture(context, name) : QByteArray());
     QFile file(path);

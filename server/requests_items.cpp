@@ -297,8 +297,7 @@ void saveAgendaItem(ServerContext &context, const QJsonObject &request, wire::Or
     const QString tekst = req::text(request, "d");
     const auto publish = req::number(request, "e");
     const auto lat = records::decimal(req::text(request, "i"));
-    const QJsonValue j = request.value(QLatin1String("j"));
-    const auto lng = j.isDouble() ? std::optional<double>(j.toDouble()) : records::decimal(req::text(request, "j"));
+    const auto lng = records::decimal(req::text(request, "j"));
     if (!event || !item || !day.isValid() || tekst.size() > 2000 || !isFlag(publish) || !lat || !lng
         || !req::adOwner(context, *item))
         return answer(reply, QStringLiteral("0"));

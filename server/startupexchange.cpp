@@ -6,6 +6,7 @@
 #include "sessions.h"
 #include "tcprequests.h"
 
+#include "protocol/jsonmembers.h"
 #include "protocol/session.h"
 #include "protocol/wire.h"
 
@@ -27,8 +28,8 @@ int announcedIpVersion(const ServerOptions &options)
 // The account whose e-mail and password MD5 the request carries; none for anything else.
 std::optional<Account> startupAccount(ServerContext &context, const QJsonObject &request)
 {
-    const QString email = request.value(QLatin1String("emailupper")).toString().trimmed();
-    const QString md5 = request.value(QLatin1String("passwordmd5")).toString();
+    const QString email = jsonmember::Text(request, "emailupper").trimmed();
+    const QString md5 = jsonmember::Text(request, "passwordmd5");
     if (email.isEmpty())
         return std::nullopt;
     std::optional<Account> account = context.db.accountByEmail(email);
@@ -84,10 +85,9 @@ TcpAnswer answerStartup(ServerContext &context, const QJsonObject &request)
 {
     const std::optional<Account> account = startupAccount(context, request);
     if (account) {
-        context.db.recordLogin(account->id, {request.value(QLatin1String("uniquedeviceid")).toString(),
-                                             request.value(QLatin1String("in_language")).toString(),
-                                             request.value(QLatin1String("platform")).toString(),
-                                             request.value(QLatin1String("devicetoken")).toString()});
+        context.db.recordLogin(account->id,
+                               {jsonmember::Text(request, "uniquedeviceid"), jsonmember::Text(request, "in_language"),
+                                jsonmember::Text(request, "platform"), jsonmember::Text(request, "devicetoken")});
     }
     // No account: the same keys with the values of nobody (user id 0), as every key must be there.
     const Account shown = account.value_or(Account{});

@@ -1,9 +1,11 @@
-// The protocol library's pieces besides the wire codec: the map maths both map views use and
-// the check of file names that come from outside.
+// The protocol library's pieces besides the wire codec: the map maths both map views use, the
+// check of file names that come from outside, and the reading of JSON members.
 
+#include "protocol/jsonmembers.h"
 #include "protocol/mapmath.h"
 #include "protocol/pictures.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 #include <cmath>
@@ -80,6 +82,67 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, plain);
         QCOMPARE(IsPlainFileName(name), plain);
+    }
+
+    // One member, as client and server read it: the text, the whole number and the decimal.
+    // A member is given as the JSON that follows "v": in a record.
+    void jsonMembers_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("whole"); // -1: no whole number
+        QTest::addColumn<double>("decimal");
+        QTest::newRow("whole as text") << R"("12")"
+                                       << "12" << qint64(12) << 12.0;
+        QTest::newRow("whole as number") << "12"
+                                         << "12" << qint64(12) << 12.0;
+        QTest::newRow("whole with fraction zero") << "12.0"
+                                                  << "12" << qint64(12) << 12.0;
+        QTest::newRow("text with fraction zero") << R"("12.0")"
+                                                 << "12.0" << qint64(12) << 12.0;
+        QTest::newRow("text with blanks") << R"(" 7 ")"
+                                          << " 7 " << qint64(7) << 7.0;
+        QTest::newRow("decimal number") << "51.4"
+                                        << "51.4" << qint64(51) << 51.4;
+        QTest::newRow("decimal text") << R"("3.57386")"
+                                      << "3.57386" << qint64(3) << 3.57386;
+        QTest::newRow("negative decimal cut towards zero") << "-2.7"
+                                                           << "-2.7" << qint64(-2) << -2.7;
+        QTest::newRow("large id") << "9007199254740991"
+                                  << "9007199254740991" << qint64(9007199254740991LL) << 9007199254740991.0;
+        QTest::newRow("comma is no separator") << R"("1,5")"
+                                               << "1,5" << qint64(-1) << 0.0;
+        QTest::newRow("word") << R"("abc")"
+                              << "abc" << qint64(-1) << 0.0;
+        QTest::newRow("empty text") << R"("")"
+                                    << "" << qint64(-1) << 0.0;
+        QTest::newRow("true") << "true"
+                              << "1" << qint64(-1) << 0.0;
+        QTest::newRow("false") << "false"
+                               << "0" << qint64(-1) << 0.0;
+        QTest::newRow("null") << "null"
+                              << "" << qint64(-1) << 0.0;
+        QTest::newRow("list") << "[1]"
+                              << "" << qint64(-1) << 0.0;
+        QTest::newRow("beyond a 64-bit number") << "1e300"
+                                                << "1e+300" << qint64(-1) << 1e300;
+    }
+    void jsonMembers()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, text);
+        QFETCH(qint64, whole);
+        QFETCH(double, decimal);
+        const QJsonObject o = QJsonDocument::fromJson(QStringLiteral(R"({"v":%1})").arg(member).toUtf8()).object();
+        QVERIFY(o.contains(QStringLiteral("v")));
+        QCOMPARE(jsonmember::Text(o, "v"), text);
+        QCOMPARE(jsonmember::Int64(o, "v", -1), whole);
+        QCOMPARE(jsonmember::Int(o, "v", -1), whole == -1 ? -1 : int(whole));
+        QCOMPARE(jsonmember::Float(o, "v"), decimal);
+        // A missing member reads as empty, the fallback and 0.
+        QCOMPARE(jsonmember::Text(o, "missing"), QString());
+        QCOMPARE(jsonmember::Int(o, "missing", 5), 5);
+        QCOMPARE(jsonmember::Float(o, "missing"), 0.0);
     }
 };
 

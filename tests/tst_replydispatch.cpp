@@ -87,14 +87,8 @@ void freshState()
     events.clear();
 }
 
-// One idle pass that does its work (the dispatch acts on every second call).
-void idlePass()
-{
-    bool done = false;
-    replyDispatch().AppIdle(done);
-    if (replyDispatch().IdleCount % 2 != 0)
-        replyDispatch().AppIdle(done);
-}
+// One idle pass that does its work.
+void idlePass() { replyDispatch().IdlePass(); }
 
 void arrive(Tdbkind kind, const QString &json)
 {
@@ -145,6 +139,34 @@ private slots:
         QCOMPARE(subcats[1].title, lan(12));
     }
 
+    // A query that got no reply, or a list it cannot read, tells the screen that waits for it:
+    // once, and only while that screen is shown. Asking again forgets an earlier failure.
+    void failedQueriesTellTheirScreen()
+    {
+        currentpage = "A";
+        dbrecs[dbitemsll].failed.store(true);
+        idlePass();
+        QVERIFY(events.isEmpty());
+        currentpage = "B1B";
+        idlePass();
+        QCOMPARE(events, QStringList{"call:TFrameB1B.QueryFailed"});
+        idlePass();
+        QCOMPARE(events.size(), 1);
+
+        events.clear();
+        currentpage = "B1";
+        arrive(dbSubCat, "[{");
+        idlePass();
+        QCOMPARE(events, QStringList{"call:TframeB1.QueryFailed"});
+
+        events.clear();
+        dbrecs[dbAroundHere].failed.store(true);
+        dataqueries::getSQL(12, dbAroundHere);
+        currentpage = "B1B";
+        idlePass();
+        QVERIFY(events.isEmpty());
+    }
+
     void mainCategories_data()
     {
         QTest::addColumn<QString>("reply");
@@ -170,19 +192,6 @@ private slots:
         }
         if (count == 2)
             QCOMPARE(maincats[1].id, 0); // "x" is not a number
-    }
-
-    void idleActsOnEverySecondCall()
-    {
-        httpwhoasked.store(12);
-        bool done = false;
-        replyDispatch().AppIdle(done);
-        QVERIFY(done);
-        QVERIFY(events.isEmpty());
-        done = false;
-        replyDispatch().AppIdle(done);
-        QVERIFY(done);
-        QCOMPARE(events, QStringList{"toast:Mail verstuurd:2"});
     }
 
     void idleMarkers()

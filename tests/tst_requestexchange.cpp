@@ -189,9 +189,7 @@ private:
     }
     void waitForReply()
     {
-        bool done = false;
-        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().AppIdle(done), numberedRequests().inFlight() < 0 && m_busy == 0),
-                                 8000);
+        QTRY_VERIFY_WITH_TIMEOUT((replyDispatch().IdlePass(), numberedRequests().inFlight() < 0 && m_busy == 0), 8000);
     }
     void disconnectClient()
     {

@@ -2,6 +2,7 @@
 // subcategories, the results list, an ad's detail page and back again, then the look-around list.
 // Every reply is the server's demo data; no transport is faked.
 
+#include "common/uLanguage.h"
 #include "listing/blocklist.h"
 #include "net/udmhttp.h"
 #include "screens/discovery/uframeB.h"
@@ -40,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void homeToDetailAndBack();
     void lookAroundListsNearbyAds();
+    void listsSayWhenTheServerIsGone();
 
 private:
     QWidget *page(const char *code) const { return served.shell->form->FrameOf(QString::fromLatin1(code)); }
@@ -163,6 +165,32 @@ void TstSearchLocal::lookAroundListsNearbyAds()
     for (const tItem &it : itemlist)
         if (!it.street.isEmpty())
             QVERIFY2(it.dx <= walkingdistance, qPrintable(QStringLiteral("ad %1 at %2 m").arg(it.id).arg(it.dx)));
+}
+
+// With the server gone a list that is asked for stops saying "Loading..." and says it could not
+// be loaded; the results list offers to try again.
+void TstSearchLocal::listsSayWhenTheServerIsGone()
+{
+    served.server->stop();
+    served.shell->go(QStringLiteral("A"));
+    searchfor.mustrefresh_items = true;
+    QVERIFY(tap(page("A")->findChild<QWidget *>(QStringLiteral("CornerButton1"))));
+    QVERIFY(waitFor(QStringLiteral("B1B")));
+    TBlockList *list = results()->ShownList();
+    QVERIFY(served.shell->waitUntil([&] { return list->state() == TBlockList::State::Failed; }));
+    QCOMPARE(list->stateLabel()->text(), lan(1122));
+    QVERIFY(list->retryButton()->isVisible());
+    QVERIFY(!list->busyIndicator()->isVisible());
+    shot(QStringLiteral("B1B-server-gone"));
+
+    searchfor.mustrefresh_subcategories = true;
+    served.shell->go(QStringLiteral("B1"));
+    auto *note = page("B1")->findChild<QLabel *>(QStringLiteral("LoadingLabel"));
+    QVERIFY(note);
+    QVERIFY(served.shell->waitUntil([&] { return note->text() == lan(1122); }));
+    QVERIFY(note->isVisible());
+    QVERIFY(rowsOf(page("B1"), "CategoryRow").isEmpty());
+    shot(QStringLiteral("B1-server-gone"));
 }
 
 QTEST_MAIN(TstSearchLocal)

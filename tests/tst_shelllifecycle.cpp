@@ -1,5 +1,6 @@
 // Start with and without server, retry, restart after a long stay in the background, the one-day
 // rule, display scale and the picture cache cleanup.
+#include "common/uCommon.h"
 #include "shellfixture.h"
 #include "testsupport.h"
 #include "ui/tapbutton.h"
@@ -41,6 +42,18 @@ private slots:
         QVERIFY(!shell.form->HelpTitle->text().isEmpty()); // captions set by doCreate
         QCOMPARE(currentpage, QStringLiteral("A"));
         QVERIFY(!shell.form->qdlg->isVisible());
+    }
+
+    // Results of background work reach the screens on every second idle call of the window.
+    void idleActsOnEverySecondCall()
+    {
+        Shell shell;
+        shell.form->IdleCount = 0;
+        httpwhoasked.store(12); // a mail was sent: the pass only toasts
+        shell.form->AppIdle();
+        QCOMPARE(httpwhoasked.load(), 12);
+        shell.form->AppIdle();
+        QCOMPARE(httpwhoasked.load(), 0);
     }
 
     // Retry against a real server: the startup exchange over loopback, then doCreate.

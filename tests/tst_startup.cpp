@@ -241,7 +241,6 @@ private slots:
         QCOMPARE(wire::unscrambleBytes(server.received().first()), Tdmhttp::StartupRequest());
         QCOMPARE(comm.ipv, ipv);
         QCOMPARE(languages.size(), qsizetype(2));
-        QVERIFY(!idle.Must_restart_network.load());
         dm.doUDP({"q=2", "a=VLI"}, 2);
         QVERIFY(dm.waitForTasks(10000));
         QCOMPARE(udpreply.get(), QString("cities"));
@@ -288,16 +287,14 @@ private slots:
     void failedExchangeLeavesCommUnchanged_data()
     {
         QTest::addColumn<QString>("reply");
-        QTest::addColumn<bool>("restart");
         QJsonObject o = replyObject("10.9.9.9", 4, 1);
         o.remove("porttcp6");
-        QTest::newRow("no porttcp6") << arrayText(o) << true;
-        QTest::newRow("empty reply") << "" << false;
+        QTest::newRow("no porttcp6") << arrayText(o);
+        QTest::newRow("empty reply") << "";
     }
     void failedExchangeLeavesCommUnchanged()
     {
         QFETCH(QString, reply);
-        QFETCH(bool, restart);
         TcpPeer server(kV4, TcpPeer::replying(reply));
         comm.httphost = "127.0.0.1";
         comm.porttcp = server.port();
@@ -306,7 +303,6 @@ private slots:
         Tdmhttp dm;
         QCOMPARE(dm.getStartuptcp(), QString());
         QVERIFY(sameComm(comm, before));
-        QCOMPARE(idle.Must_restart_network.load(), restart);
     }
 
     // Against the local server: startup, a lookup on channel 1, a numbered request on channel 2

@@ -535,14 +535,15 @@ private slots:
         comm.porttcp6 = closedPort(kV4);
         dbrecs[dbSubCat].changed = false;
         dbrecs[dbSubCat].json.clear();
-        tcpresult = 0;
+        dbrecs[dbSubCat].failed = false;
         Tdmhttp dm;
         QSignalSpy activity(&dm, &Tdmhttp::activity);
         dm.GetdataTCPTask(dbSubCat, R"({"z":"10","cat_id":"3"})");
         QVERIFY(dm.waitForTasks(15000));
         QCOMPARE(dbrecs[dbSubCat].changed.load(), stored);
         QCOMPARE(dbrecs[dbSubCat].json.get(), reply);
-        QCOMPARE(tcpresult.load(), stored ? 0 : 99);
+        // A query that got nothing marks its record failed, so its screen stops waiting.
+        QCOMPARE(dbrecs[dbSubCat].failed.load(), !stored);
         if (!stored)
             QCOMPARE(lasterror.get(), QString("Error TCP: empty response"));
         QCOMPARE(activity.size(), 2);

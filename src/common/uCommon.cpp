@@ -38,7 +38,6 @@ LockedText udpreply;
 LockedText udp2reply;
 LockedText httpreply;
 std::atomic<int> httpwhoasked{0};
-std::atomic<int> tcpresult{0};
 LockedText lasterror;
 std::atomic<bool> udpbusy{false};
 std::atomic<bool> udp2busy{false};
@@ -70,19 +69,12 @@ QString builtinservicehost = QStringLiteral("service.ormsvale.example");
 
 void TIdle::reset()
 {
-    W_mag_createn = false;
-    W_must_show_data = false;
     K_must_show_data = false;
     A_image9_clicked = false;
-    A_init_UDP = false;
     have_udp = 0;
     have_udp2 = false;
-    have_tcp = false;
     GPS_have_new_zipcode = false;
-    GPS_have_new_location = false;
     G_mustshowmessages = false;
-    Must_restart_network = false;
-    Picture_dl_failed = false;
 }
 
 TServer BuiltinServer()
@@ -151,6 +143,7 @@ void SetDefaults()
     ResetItem(selecteditem);
     for (Tdbrec &rec : dbrecs) {
         rec.changed = false;
+        rec.failed = false;
         rec.json.clear();
     }
     maincats.clear();
@@ -171,7 +164,6 @@ void SetDefaults()
     udp2reply.clear();
     httpreply.clear();
     httpwhoasked = 0;
-    tcpresult = 0;
     lasterror.clear();
     udpbusy = false;
     udp2busy = false;

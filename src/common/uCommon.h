@@ -323,19 +323,12 @@ struct tComm {
 
 // Markers raised by background tasks and screens for the idle handler.
 struct TIdle {
-    std::atomic<bool> W_mag_createn{false};
-    std::atomic<bool> W_must_show_data{false};
     std::atomic<bool> K_must_show_data{false};
     std::atomic<bool> A_image9_clicked{false};
-    std::atomic<bool> A_init_UDP{false};
     std::atomic<int> have_udp{0};
     std::atomic<bool> have_udp2{false};
-    std::atomic<bool> have_tcp{false};
     std::atomic<bool> GPS_have_new_zipcode{false};
-    std::atomic<bool> GPS_have_new_location{false};
     std::atomic<bool> G_mustshowmessages{false};
-    std::atomic<bool> Must_restart_network{false};
-    std::atomic<bool> Picture_dl_failed{false};
 
     void reset();
 };
@@ -468,9 +461,11 @@ struct Tac {
 };
 
 // The last reply of one data-query kind. The task stores `json`, then sets `changed`;
-// the idle dispatch clears `changed` and reads `json`.
+// the idle dispatch clears `changed` and reads `json`. A query that got no reply sets `failed`
+// instead, so the screen that waits for it can say so.
 struct Tdbrec {
     std::atomic<bool> changed{false};
+    std::atomic<bool> failed{false};
     LockedText json;
 };
 
@@ -576,7 +571,6 @@ extern LockedText udpreply;
 extern LockedText udp2reply;
 extern LockedText httpreply;
 extern std::atomic<int> httpwhoasked;
-extern std::atomic<int> tcpresult;
 extern LockedText lasterror;
 extern std::atomic<bool> udpbusy;
 extern std::atomic<bool> udp2busy;

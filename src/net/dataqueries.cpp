@@ -6,6 +6,7 @@
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "net/sessionfields.h"
+#include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
 
 #include <QDate>
@@ -44,39 +45,20 @@ TQueryBox searchBox(double radiusFactor)
 
 QString dayText(TDateTime daycount) { return FromTDateTime(daycount).date().toString(QStringLiteral("dd.MM.yyyy")); }
 
-// A member read as a whole number: JSON numbers and numeric texts; 0 otherwise.
-int intMember(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isDouble())
-        return static_cast<int>(v.toDouble());
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-QString textMember(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
-}
-
 // Parses a category reply into `list`; an element that is not an object ends the list there.
 template <typename Cat>
-void parseCategories(const QString &s, QList<Cat> &list, const char *what,
+bool parseCategories(const QString &s, QList<Cat> &list, const char *what,
                      const std::function<QString(const QJsonObject &, int lanId)> &titleOf)
 {
     if (s.isEmpty() || s == QLatin1String("0"))
-        return;
+        return true;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(s.toUtf8(), &error);
     if (!doc.isArray()) {
         Log(QStringLiteral("%1: %2").arg(QLatin1String(what), error.error == QJsonParseError::NoError
                                                                   ? QStringLiteral("not a list")
                                                                   : error.errorString()));
-        return;
+        return false;
     }
     const QJsonArray array = doc.array();
     QList<Cat> parsed;
@@ -88,29 +70,38 @@ void parseCategories(const QString &s, QList<Cat> &list, const char *what,
         }
         const QJsonObject o = element.toObject();
         Cat cat;
-        cat.id = intMember(o, QStringLiteral("id"));
-        cat.lan_id = intMember(o, QStringLiteral("lan_id"));
+        cat.id = jsonmember::Int(o, "id");
+        cat.lan_id = jsonmember::Int(o, "lan_id");
         cat.title = titleOf(o, cat.lan_id);
         parsed.append(cat);
     }
     list = parsed;
+    return true;
 }
 
 bool pageIs(const char *code) { return currentpage == QLatin1String(code); }
 
-// Hands the record of `kind` to `receive` when it is changed and `ready` holds.
-void offer(Tdbkind kind, bool ready, const std::function<void(const QString &)> &receive)
+// Hands the reply of `kind` to `receive` when `ready`; a query of that kind that got no reply
+// goes to `failed` instead (and is dropped when there is none).
+void offer(Tdbkind kind, bool ready, const std::function<void(const QString &)> &receive,
+           const std::function<void()> &failed = {})
 {
     Tdbrec &rec = dbrecs[kind];
-    if (!ready || !rec.changed.load(std::memory_order_acquire))
+    if (!ready)
         return;
-    rec.changed.store(false, std::memory_order_release);
-    receive(rec.json.get());
+    if (rec.changed.exchange(false, std::memory_order_acq_rel)) {
+        rec.failed.store(false, std::memory_order_release);
+        receive(rec.json.get());
+    } else if (rec.failed.exchange(false, std::memory_order_acq_rel) && failed) {
+        failed();
+    }
 }
 
-void toScreen(Tdbkind kind, const char *page, Receiver receiver)
+void toScreen(Tdbkind kind, const char *page, Receiver receiver, Receiver failed)
 {
-    offer(kind, pageIs(page), [receiver](const QString &json) { receivers::Call(receiver, json); });
+    offer(
+        kind, pageIs(page), [receiver](const QString &json) { receivers::Call(receiver, json); },
+        [failed] { receivers::Call(failed); });
 }
 
 } // namespace
@@ -176,6 +167,9 @@ void SetQueryTransport(QueryTransport t) { transport() = std::move(t); }
 
 void getSQL(int sqlnr, Tdbkind dbkind)
 {
+    // A failure of an earlier query of this kind is no longer news.
+    if (dbkind >= 0 && dbkind < kDbkindCount)
+        dbrecs[dbkind].failed.store(false, std::memory_order_release);
     const QString query = BuildQuery(sqlnr);
     if (transport())
         transport()(dbkind, query);
@@ -191,48 +185,59 @@ void LoadSubCats(int cat)
     getSQL(10, dbSubCat);
 }
 
-void ParseMainCats(const QString &s)
+bool ParseMainCats(const QString &s)
 {
-    parseCategories<tMainCat>(s, maincats, "ParseMainCats", [](const QJsonObject &, int lanId) {
+    return parseCategories<tMainCat>(s, maincats, "ParseMainCats", [](const QJsonObject &, int lanId) {
         // Category names come from the UI texts; "&" would read as a mnemonic on buttons.
         return CaptionEscape(lan(lanId));
     });
 }
 
-void ParseSubCats(const QString &s)
+bool ParseSubCats(const QString &s)
 {
-    parseCategories<tSubCat>(s, subcats, "ParseSubCats", [](const QJsonObject &o, int lanId) {
-        return lanId > 0 ? lan(lanId) : textMember(o, QStringLiteral("title"));
+    return parseCategories<tSubCat>(s, subcats, "ParseSubCats", [](const QJsonObject &o, int lanId) {
+        return lanId > 0 ? lan(lanId) : jsonmember::Text(o, "title");
     });
 }
 
 void DispatchDataRecords()
 {
-    toScreen(dbLastLogins, "M6", Receiver::M6_ShowList);
-    toScreen(dbAgenda, "K", Receiver::K_ParseAgenda);
-    offer(dbMainCat, true, ParseMainCats);
-    toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents);
+    toScreen(dbLastLogins, "M6", Receiver::M6_ShowList, Receiver::M6_QueryFailed);
+    toScreen(dbAgenda, "K", Receiver::K_ParseAgenda, Receiver::K_QueryFailed);
+    offer(dbMainCat, true, [](const QString &json) { ParseMainCats(json); });
+    toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents, Receiver::K_QueryFailed);
 
+    // The subcategory list and the category choosers; only the list says that loading failed.
     static const struct {
         const char *page;
         Receiver receiver;
-    } subCatPages[] = {{"B1", Receiver::B1_ParseAndShow},
-                       {"Q9", Receiver::Q9_FillSubCatCombo},
-                       {"F", Receiver::F_FillSubCatCombo},
-                       {"A7B1", Receiver::A7B1_VulCatCombo}};
+        Receiver failed;
+    } subCatPages[] = {{"B1", Receiver::B1_ParseAndShow, Receiver::B1_QueryFailed},
+                       {"Q9", Receiver::Q9_FillSubCatCombo, Receiver::Count},
+                       {"F", Receiver::F_FillSubCatCombo, Receiver::Count},
+                       {"A7B1", Receiver::A7B1_VulCatCombo, Receiver::Count}};
     for (const auto &target : subCatPages) {
-        offer(dbSubCat, pageIs(target.page), [&target](const QString &json) {
-            ParseSubCats(json);
-            receivers::Call(target.receiver, json);
-        });
+        const auto failed = [&target] {
+            if (target.failed != Receiver::Count)
+                receivers::Call(target.failed);
+        };
+        offer(
+            dbSubCat, pageIs(target.page),
+            [&target, &failed](const QString &json) {
+                if (ParseSubCats(json))
+                    receivers::Call(target.receiver, json);
+                else
+                    failed();
+            },
+            failed);
     }
 
-    toScreen(dbToday, "A4", Receiver::A4_ParseData);
-    toScreen(dbAroundHere, "B1B", Receiver::B1B_ParseData2);
-    toScreen(dbitemsll, "B1B", Receiver::B1B_ParseData2);
-    toScreen(dbMyCouleurLocales, "L2", Receiver::L2_ParseAndShowData);
-    toScreen(dbMySmallItems, "A7B", Receiver::A7B_ParseAndShow);
-    toScreen(dbCouleurLocales, "L", Receiver::L_ParseAndShowData);
+    toScreen(dbToday, "A4", Receiver::A4_ParseData, Receiver::A4_QueryFailed);
+    toScreen(dbAroundHere, "B1B", Receiver::B1B_ParseData2, Receiver::B1B_QueryFailed);
+    toScreen(dbitemsll, "B1B", Receiver::B1B_ParseData2, Receiver::B1B_QueryFailed);
+    toScreen(dbMyCouleurLocales, "L2", Receiver::L2_ParseAndShowData, Receiver::L2_QueryFailed);
+    toScreen(dbMySmallItems, "A7B", Receiver::A7B_ParseAndShow, Receiver::A7B_QueryFailed);
+    toScreen(dbCouleurLocales, "L", Receiver::L_ParseAndShowData, Receiver::L_QueryFailed);
 }
 
 } // namespace dataqueries

@@ -37,11 +37,13 @@ void getSQL(int sqlnr, Tdbkind dbkind);
 void LoadMainCats();
 void LoadSubCats(int cat);
 
-// Category replies into maincats / subcats.
-void ParseMainCats(const QString &s);
-void ParseSubCats(const QString &s);
+// Category replies into maincats / subcats; false (the list unchanged) for a reply that is no
+// list.
+bool ParseMainCats(const QString &s);
+bool ParseSubCats(const QString &s);
 
-// Hands each changed data record to its screen while that screen is current.
+// Hands each changed data record to its screen while that screen is current, and tells the
+// screen when its query got no reply (or one its kind cannot read).
 void DispatchDataRecords();
 
 } // namespace dataqueries

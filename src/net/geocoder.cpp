@@ -2,6 +2,7 @@
 
 #include "common/uCommon.h"
 #include "net/outsideservices.h"
+#include "protocol/jsonmembers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,15 +14,8 @@
 
 namespace {
 
-double number(const QJsonValue &v)
-{
-    // Nominatim writes coordinates as texts; accept numbers as well.
-    if (v.isDouble())
-        return v.toDouble();
-    bool ok = false;
-    const double d = v.toString().toDouble(&ok);
-    return ok ? d : qQNaN();
-}
+// Nominatim writes coordinates as texts; numbers are taken as well.
+double number(const QJsonValue &v) { return jsonmember::DecimalOf(v).value_or(qQNaN()); }
 
 std::optional<TGeoItem> itemOf(const QJsonObject &o)
 {

@@ -24,6 +24,15 @@ enum class Receiver {
     L2_ParseAndShowData,
     A7B_ParseAndShow,
     L_ParseAndShowData,
+    // A data query of the screen's kind got no reply (or one it cannot read).
+    M6_QueryFailed,
+    K_QueryFailed,
+    B1_QueryFailed,
+    A4_QueryFailed,
+    B1B_QueryFailed,
+    L2_QueryFailed,
+    A7B_QueryFailed,
+    L_QueryFailed,
     // Background HTTP posts, by requester number.
     A3_ShowList,
     D1G_ShowList,

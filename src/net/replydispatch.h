@@ -33,15 +33,12 @@ public:
     void setWindow(IReplyWindow *window) { m_window = window; }
     IReplyWindow *window() const { return m_window; }
 
-    // The idle handler: acts on every second call. Always sets `Done`.
-    void AppIdle(bool &Done);
-    // The work of one acting idle call (for a main window that counts its own idle calls).
+    // The work of one acting idle call (the main window counts its idle calls and calls this on
+    // every second one).
     void IdlePass();
     // Applies one reply text of a numbered request.
     void HandleReply(const QString &s);
 
-    // Idle calls counted since the start.
-    int IdleCount = 0;
     // The last reply object applied.
     QJsonObject ljsonrx;
 
@@ -54,13 +51,8 @@ private:
     void numberedReply();
     void lookupReply();
     void applyReply(int z, const QString &w);
-    void loginReply();
     void toast(const QString &s, int seconds = 2);
     void show(const QString &code, bool forward = true, const QString &returnpage = QString());
-    void back(const QString &code) { show(code, false); }
-    void unavailable();
-    void refreshMyContent();
-    void saveSettings();
 
     IReplyWindow *m_window = nullptr;
 };

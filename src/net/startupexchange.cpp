@@ -6,6 +6,7 @@
 #include "common/texthelpers.h"
 #include "net/numberformat.h"
 #include "net/sessionfields.h"
+#include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
 
 #include <QDateTime>
@@ -28,22 +29,10 @@ public:
         const auto it = m_o.constFind(key);
         if (it == m_o.constEnd())
             throw std::runtime_error("missing key \"" + key.toStdString() + "\"");
-        const QJsonValue v = *it;
-        if (v.isString())
-            return v.toString();
-        if (v.isDouble())
-            return wire::asciiJson(v);
-        if (v.isBool())
-            return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        return QString();
+        return jsonmember::Text(*it);
     }
-    // Text that is not a whole number reads as 0.
-    int number(const QString &key) const
-    {
-        bool ok = false;
-        const int n = text(key).trimmed().toInt(&ok);
-        return ok ? n : 0;
-    }
+    // Text that is not a number reads as 0.
+    int number(const QString &key) const { return jsonmember::IntOfText(text(key)); }
     quint16 port(const QString &key) const
     {
         const int n = number(key);
@@ -191,10 +180,8 @@ QString Tdmhttp::getStartuptcp()
     const QString reply = GetdataTCP(1, StartupRequest(), nullptr);
     if (reply.isEmpty())
         return QString();
-    if (ParseStartupTCP(reply) != 0) {
-        idle.Must_restart_network.store(true, std::memory_order_release);
+    if (ParseStartupTCP(reply) != 0)
         return QString();
-    }
     return QStringLiteral("ok");
 }
 

@@ -6,6 +6,7 @@
 #include "net/httppost.h"
 #include "net/sessionfields.h"
 #include "net/tcpexchange.h"
+#include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
 
 #include <QCoreApplication>
@@ -105,21 +106,11 @@ bool claim(std::atomic<bool> &flag)
     return flag.compare_exchange_strong(expected, true, std::memory_order_acq_rel);
 }
 
-QString jsonMemberText(const QJsonObject &o, const QString &key)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return wire::asciiJson(v);
-    return QString();
-}
-
 // The request number of a scrambled numbered request; empty when it carries none.
 QString requestNumber(const QString &scrambled)
 {
     const QString json = wire::unwrapRequest(scrambled.toLatin1());
-    return jsonMemberText(QJsonDocument::fromJson(json.toUtf8()).object(), QStringLiteral("q"));
+    return jsonmember::Text(QJsonDocument::fromJson(json.toUtf8()).object(), "q");
 }
 
 // A channel-2 reply belongs to the request in flight only when it echoes its number.
@@ -129,7 +120,7 @@ bool replyMatches(const QByteArray &scrambledReply, const QString &wantedNumber)
         return true;
     const QString json = wire::unwrapReply(scrambledReply);
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
-    return jsonMemberText(o, QStringLiteral("z")) == wantedNumber;
+    return jsonmember::Text(o, "z") == wantedNumber;
 }
 
 QHostAddress resolve(const QString &host, int ipv, QString *error)
@@ -731,11 +722,9 @@ QString Tdmhttp::GetdataTCPTask(Tdbkind dbkind, const QString &parms)
     emit activity(1);
     startTask(
         [this, dbkind, parms, c] {
-            auto fail = [this](const QString &message) {
+            auto fail = [](const QString &message) {
                 lasterror = message;
                 Log(message);
-                tcpresult.store(99, std::memory_order_release);
-                wakeUi();
             };
             QThread::msleep(100);
             for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -772,6 +761,9 @@ QString Tdmhttp::GetdataTCPTask(Tdbkind dbkind, const QString &parms)
                 wakeUi();
                 return;
             }
+            // Neither address answered: the screen waiting for this kind must not wait forever.
+            dbrecs[dbkind].failed.store(true, std::memory_order_release);
+            wakeUi();
         },
         [this] { emit activity(-1); });
     return QString();

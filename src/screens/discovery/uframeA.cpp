@@ -6,12 +6,13 @@
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
-#include "net/jsonmembers.h"
+#include "net/listedad.h"
 #include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
+#include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
 #include "ui/cornerbutton.h"
 #include "ui/searchedit.h"
@@ -70,7 +71,7 @@ tItem readRandomAd(const QJsonObject &o)
 {
     tItem item;
     ResetItem(item);
-    jsonmember::ReadListedAd(o, item);
+    listedad::ReadListedAd(o, item);
     item.agenda = jsonmember::Int(o, "agenda");
     item.tips = jsonmember::Int(o, "tips");
     item.subcat_lanid = jsonmember::Int(o, "subcat_lan_id");
@@ -622,7 +623,6 @@ void TframeA::ShowData()
     if (!m_mapFromFile && !QFileInfo::exists(datadir + kSearchMapFile) && searchMapDownload())
         searchMapDownload()();
     att3->setVisible(hightipseen < hightip);
-    idle.W_mag_createn.store(true, std::memory_order_release);
     Log(QStringLiteral("Einde Showdata A"));
     if (showrandomads) {
         if (dmhttp)

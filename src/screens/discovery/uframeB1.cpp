@@ -30,11 +30,16 @@ TframeB1::TframeB1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     SetLan();
 }
 
-TframeB1::~TframeB1() { receivers::Unregister(Receiver::B1_ParseAndShow); }
+TframeB1::~TframeB1()
+{
+    receivers::Unregister(Receiver::B1_ParseAndShow);
+    receivers::Unregister(Receiver::B1_QueryFailed);
+}
 
 void TframeB1::initFrame()
 {
     receivers::Register(Receiver::B1_ParseAndShow, [this](const QString &) { ParseAndShow(); });
+    receivers::Register(Receiver::B1_QueryFailed, [this](const QString &) { ShowLoadFailed(); });
 }
 
 void TframeB1::SetLan()
@@ -59,8 +64,18 @@ void TframeB1::ShowData()
     if (!searchfor.mustrefresh_subcategories)
         return;
     Label1->hide();
+    m_loading->setText(lan(154));
     m_loading->show();
     dataqueries::LoadSubCats(searchfor.categorie_id);
+}
+
+void TframeB1::ShowLoadFailed()
+{
+    // The list stays marked for refreshing, so coming back to the page asks again.
+    HideData();
+    Label1->hide();
+    m_loading->setText(lan(1122));
+    m_loading->show();
 }
 
 void TframeB1::HideData()

@@ -21,6 +21,8 @@ public:
     void ShowData() override;
     // The subcategory reply, already read into `subcats`.
     void ParseAndShow();
+    // The subcategories could not be loaded: the note says so where "Loading..." stood.
+    void ShowLoadFailed();
     void HideData();
     void SubcategoryTap(TRectangle *row);
     void FrameResized();
@@ -34,6 +36,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    discovery::RowList m_list; // the scroll area, its column of rows and the inset holder
-    QLabel *m_loading = nullptr;
+    discovery::RowList m_list;   // the scroll area, its column of rows and the inset holder
+    QLabel *m_loading = nullptr; // "Loading...", or why the list could not be loaded
 };

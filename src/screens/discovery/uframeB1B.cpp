@@ -8,9 +8,10 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/dataqueries.h"
-#include "net/jsonmembers.h"
+#include "net/listedad.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
+#include "protocol/jsonmembers.h"
 #include "screens/discovery/discoverykit.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
@@ -97,7 +98,7 @@ TTapButton *distanceButton(QWidget *parent, const QString &name, int metres)
 tItem TFrameB1B::ReadResultItem(const QJsonObject &o, bool lookAround)
 {
     tItem it;
-    jsonmember::ReadListedAd(o, it);
+    listedad::ReadListedAd(o, it);
     it.agenda = jsonmember::Int(o, "agendameldingen");
     it.tips = jsonmember::Int(o, "tipsversturen");
     if (lookAround) {
@@ -165,6 +166,7 @@ TFrameB1B::TFrameB1B(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 TFrameB1B::~TFrameB1B()
 {
     receivers::Unregister(Receiver::B1B_ParseData2);
+    receivers::Unregister(Receiver::B1B_QueryFailed);
     receivers::Unregister(Receiver::B1B_ParseData);
 }
 
@@ -177,6 +179,7 @@ void TFrameB1B::initFrame()
     nearbylong = listlong = searchfor.long_;
     PressDistanceButton();
     receivers::Register(Receiver::B1B_ParseData2, [this](const QString &json) { ParseData2(json); });
+    receivers::Register(Receiver::B1B_QueryFailed, [this](const QString &) { ShowLoadFailed(); });
     receivers::Register(Receiver::B1B_ParseData, [this](const QString &json) { ParseData(json); });
 }
 
