@@ -2,8 +2,8 @@
 
 #include "common/uCommon.h"
 #include "net/receivers.h"
-#include "net/requestglobals.h"
 #include "net/replydispatch.h"
+#include "net/requestglobals.h"
 #include "net/udprequests.h"
 #include "protocol/jsonmembers.h"
 

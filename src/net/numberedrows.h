@@ -62,12 +62,12 @@ const Row *rowOf(int nr);
 
 // Shared by the rows of several areas.
 QString num(long long value);
-QString dbId();                   // the user's account id
-QString anitemId();               // the ad on the detail page
-QString lat10000();               // the search position, for the interest requests
+QString dbId();     // the user's account id
+QString anitemId(); // the ad on the detail page
+QString lat10000(); // the search position, for the interest requests
 QString long10000();
-bool pageIs(const char *code);    // the current page
-bool onTipPage();                 // the interest requests come from the tips page G1
+bool pageIs(const char *code);               // the current page
+bool onTipPage();                            // the interest requests come from the tips page G1
 void unavailableWhenRefused(const Reply &r); // rows whose reply only says "-1"
 // The owner's contact block that both owner-data replies (34, 39) carry; "a" is the address.
 void readOwnerContact(const Reply &r);
