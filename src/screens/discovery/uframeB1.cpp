@@ -26,7 +26,7 @@ TframeB1::TframeB1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     VertScrollBox1 = m_list.area;
 
     Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
-    m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), false);
+    m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), true); // a failure note runs long
     SetLan();
 }
 
@@ -121,7 +121,7 @@ void TframeB1::FrameResized()
     ui::SetScaledFont(m_loading, 14, Scale());
     const QRect below(0, HeaderRect->height(), width(), std::max(0, height() - HeaderRect->height()));
     Label1->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
-    m_loading->setGeometry(below);
+    m_loading->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
 }
 
 void TframeB1::resizeEvent(QResizeEvent *e)
