@@ -26,8 +26,6 @@ struct Search {
 
     explicit Search(QSize size = QSize(360, 640)) : shell(QStringLiteral("ok"), size)
     {
-        ResetListingState();
-        ResetRequestGlobals();
         itemlist.clear();
         // The module outlives the window of an earlier test: it opens pages in this one.
         ConnectListingToShell(*discovery::Items(*shell.form), *shell.form);

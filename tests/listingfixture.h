@@ -4,6 +4,7 @@
 // records where its blocks navigate to, a picture module that reaches no server (pictures not
 // in the cache stay empty), and a page to build blocks on.
 
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
@@ -48,8 +49,7 @@ struct Listing {
     {
         if (!dir.isValid())
             return false;
-        SetDefaults();
-        ResetListingState();
+        ResetAllState();
         datadir = dir.path() + QLatin1Char('/');
         comm.httphost = QStringLiteral("127.0.0.1");
         comm.ipv = 4;

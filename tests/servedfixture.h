@@ -57,9 +57,6 @@ struct ServedShell {
             error = server->errorString();
             return false;
         }
-        ResetListingState();
-        ResetDetailState();
-        ResetRequestGlobals();
         shell = std::make_unique<Shell>(QString());
         testsupport::pointClientAt(server->ports());
         shellservices::SetStartupExchangeForTest({});

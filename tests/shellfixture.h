@@ -7,6 +7,7 @@
 #include "app/screentable.h"
 #include "app/shellservices.h"
 #include "common/shellstate.h"
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "ui/busyindicator.h"
@@ -72,9 +73,8 @@ struct Shell {
     {
         QStandardPaths::setTestModeEnabled(true);
         builtinservicehost = QStringLiteral("127.0.0.1"); // no traffic leaves the machine
-        SetDefaults();
+        ResetAllState();
         comm.httphost = builtinservicehost;
-        ResetShellState();
         datadir = dir.path() + '/';
         logfile = datadir + "Ormsvale.log";
         eerstestart = false;

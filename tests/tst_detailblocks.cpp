@@ -95,7 +95,6 @@ void TstDetailBlocks::initTestCase() { QVERIFY(LoadEnglishTexts()); }
 void TstDetailBlocks::init()
 {
     QVERIFY(SetUp(QStringLiteral("B1B1"), QSize(360, 2000)));
-    ResetDetailState();
     opened.clear();
     SetUrlOpener([this](const QUrl &url) {
         opened << url;

@@ -93,8 +93,6 @@ void TstFrameB1B1::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 void TstFrameB1B1::init()
 {
     shell = std::make_unique<Shell>();
-    ResetListingState();
-    ResetDetailState();
     comm.porttcp = 9; // pictures that are not cached stay empty
     items = std::make_unique<TdmItems>();
     ConnectListingToShell(*items, *shell->form);

@@ -1,3 +1,4 @@
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "listing/picturetarget.h"
 #include "protocol/wire.h"
@@ -120,7 +121,7 @@ private:
 
 void TstPictures::init()
 {
-    SetDefaults();
+    ResetAllState();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     datadir = dir->path() + QLatin1Char('/');

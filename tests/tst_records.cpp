@@ -1,3 +1,4 @@
+#include "common/statereset.h"
 #include "common/uCommon.h"
 
 #include <QtTest>
@@ -5,7 +6,7 @@
 class TstRecords : public QObject {
     Q_OBJECT
 private slots:
-    void init() { SetDefaults(); }
+    void init() { ResetAllState(); }
 
     void resetItemOverwritesEveryField()
     {

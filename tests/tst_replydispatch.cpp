@@ -1,6 +1,7 @@
 // The idle dispatch, the hand-over of data-query replies and the effects of numbered-request
 // replies, against a fake main window that records toasts, page moves and questions.
 
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/dataqueries.h"
@@ -75,8 +76,7 @@ QStringList expand(const QStringList &expected)
 
 void freshState()
 {
-    SetDefaults();
-    ResetRequestGlobals();
+    ResetAllState();
     registerAllReceivers();
     replyDispatch().reset();
     fakeWindow = FakeWindow();

@@ -4,6 +4,7 @@
 
 #include "common/passwordstore.h"
 #include "common/sessiontoken.h"
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
 #include "net/receivers.h"
@@ -167,8 +168,7 @@ private:
 
     void connectClient(bool relay, Tdmhttp &http, RecordingWindow &window)
     {
-        SetDefaults();
-        ResetRequestGlobals();
+        ResetAllState();
         receivers::Clear();
         SetSessionToken(QString());
         logfile = m_dir.filePath("test.log");

@@ -1,5 +1,6 @@
 // Request and query texts byte for byte, the number layouts and the query boxes.
 
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "net/dataqueries.h"
 #include "net/numberformat.h"
@@ -14,8 +15,7 @@ namespace {
 
 void fillFixture()
 {
-    SetDefaults();
-    ResetRequestGlobals();
+    ResetAllState();
     receivers::Clear();
     currentpage = "A";
 

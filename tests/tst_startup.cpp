@@ -1,3 +1,4 @@
+#include "common/statereset.h"
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "fakepeers.h"
@@ -85,7 +86,7 @@ private slots:
     }
     void init()
     {
-        SetDefaults();
+        ResetAllState();
         datadir = m_dir.path() + QLatin1Char('/');
         logfile = m_dir.filePath(QStringLiteral("test.log"));
         cfgfile = m_dir.filePath(QStringLiteral("Ormsvale.cfg"));

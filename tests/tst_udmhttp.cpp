@@ -1,3 +1,4 @@
+#include "common/statereset.h"
 #include "common/uLanguage.h"
 #include "fakepeers.h"
 #include "net/httppost.h"
@@ -84,12 +85,9 @@ private slots:
     }
     void init()
     {
-        SetDefaults();
+        ResetAllState();
         logfile = m_dir.filePath(QStringLiteral("test.log"));
         QFile::remove(logfile);
-        udpreply.clear();
-        httpreply.clear();
-        idle.reset();
         SetHttpPortOverride(0);
         httppost::setCaFile(QString());
     }

@@ -6,6 +6,7 @@
 // ORMSVALE_RECORD_WIRE=1 records the files again; tests/fixtures/wire/README.md says how.
 
 #include "common/sessiontoken.h"
+#include "common/statereset.h"
 #include "common/uCommon.h"
 #include "fakepeers.h"
 #include "net/dataqueries.h"
@@ -446,14 +447,9 @@ private slots:
 
     void init()
     {
-        SetDefaults();
-        ResetRequestGlobals();
+        ResetAllState();
         SetSessionToken(QString());
         receivers::Clear();
-        idle.reset();
-        udpreply.clear();
-        udp2reply.clear();
-        dbrecs[dbTest].json.clear();
         SetHttpPortOverride(0);
         cfgfile = m_dir.filePath(QStringLiteral("Ormsvale.cfg"));
         logfile = m_dir.filePath(QStringLiteral("test.log"));

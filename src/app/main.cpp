@@ -88,7 +88,6 @@ int main(int argc, char *argv[])
     InitCommon();
     ApplyDevelopmentPorts();
     EnsureDefaultLanguageFile();
-    ResetShellState();
     appstarttime = shellclock::Now();
 
     // Modules in their order: listing, main window (it creates the communication module and runs

@@ -2,6 +2,7 @@
 
 #include "common/passwordstore.h"
 #include "common/settingsfile.h"
+#include "common/statereset.h"
 #include "common/texthelpers.h"
 #include "common/uCommon.h"
 
@@ -526,7 +527,7 @@ void InitCommon()
     startupNotes().clear();
     // Numbers are written with "." and no grouping everywhere through QString::number, and
     // QRandomGenerator seeds itself, so nothing has to be switched on here.
-    SetDefaults();
+    ResetAllState();
     LoadSettings();
     DeleteLogFile();
     Log(QString());

@@ -1,71 +1,27 @@
 #include "common/uCommon.h"
 
+#include "common/statereset.h"
 #include "common/version.h"
 
 #include <QDate>
 #include <QDateTime>
 
-TStartup startup;
-tProfile profile;
-tComm comm;
-QList<TServer> servers;
-QList<TLan> languages;
-QString latestversion;
-TSimplify simplify;
-TIdle idle;
-TMobile mobile;
-tMapdata mapdata;
-tSearchFor searchfor;
-tItem workitem;
-tItem edititem;
-tItem selecteditem;
-std::array<Tdbrec, kDbkindCount> dbrecs;
-QList<tMainCat> maincats;
-QList<tSubCat> subcats;
-TBadge badge;
-tMyPermissions permissions;
-tviewsandlikes viewsandlikes;
-TItemOwnerdata ownerdata;
-QList<TLanItem> lanitems;
-QList<TLanItemCL> lanitemscl;
-int lanindex = 0;
-TAgenda agendaitem;
-tItemComment itemcomment;
-tKlantVolgComment klantvolgcomment;
-tCouleurLocale currentcl;
-QString currentpage;
-LockedText udpreply;
-LockedText udp2reply;
-LockedText httpreply;
-std::atomic<int> httpwhoasked{0};
-LockedText lasterror;
-std::atomic<bool> udpbusy{false};
-std::atomic<bool> udp2busy{false};
-std::atomic<bool> httpbusy{false};
-std::atomic<int> nocache{0};
+QString builtinservicehost = QStringLiteral("service.ormsvale.example");
 QString datadir;
 QString cfgfile;
 QString logfile;
 QString tlogfile;
-bool versionchanged = false;
-bool taalnrs = false;
-bool liveupdate = false;
-std::atomic<bool> loggingon{true};
-int units = 0;
 
-QList<tItem> itemlist;
-QList<tCouleurLocale> cllist;
-QList<Tac> aclist;
+// After builtinservicehost: the start values of the connection and the server list read it.
+TCommonState commonState;
+TThreadMarkers threadMarkers;
 
-bool eerstestart = true;
-int hightip = 0;
-bool showrandomads = false;
-int hightipseen = 0;
-QString bezocht;
-bool morecaptions = false;
-TWindowPos windowpos;
-
-QString builtinservicehost = QStringLiteral("service.ormsvale.example");
+namespace {
+[[maybe_unused]] const bool kCommonResetsRegistered = RegisterStateReset([] {
+    commonState = {};
+    threadMarkers.reset();
+});
+} // namespace
 
 void TIdle::reset()
 {
@@ -105,7 +61,7 @@ TServer BuiltinServer()
     return s;
 }
 
-static tComm DefaultComm()
+tComm DefaultComm()
 {
     tComm c;
     c.httphost = builtinservicehost;
@@ -117,7 +73,7 @@ static tComm DefaultComm()
     return c;
 }
 
-static tSearchFor DefaultSearch()
+tSearchFor DefaultSearch()
 {
     tSearchFor s;
     s.startdate = Today();
@@ -125,41 +81,14 @@ static tSearchFor DefaultSearch()
     return s;
 }
 
-void SetDefaults()
+void TThreadMarkers::reset()
 {
-    startup = TStartup();
-    profile = tProfile();
-    comm = DefaultComm();
-    servers = {BuiltinServer()};
-    languages.clear();
-    latestversion.clear();
-    simplify = TSimplify();
     idle.reset();
-    mobile = TMobile();
-    mapdata = tMapdata();
-    searchfor = DefaultSearch();
-    ResetItem(workitem);
-    ResetItem(edititem);
-    ResetItem(selecteditem);
     for (Tdbrec &rec : dbrecs) {
         rec.changed = false;
         rec.failed = false;
         rec.json.clear();
     }
-    maincats.clear();
-    subcats.clear();
-    badge = TBadge();
-    permissions = tMyPermissions();
-    viewsandlikes = tviewsandlikes();
-    ownerdata = TItemOwnerdata();
-    lanitems.clear();
-    lanitemscl.clear();
-    lanindex = 0;
-    agendaitem = TAgenda();
-    itemcomment = tItemComment();
-    klantvolgcomment = tKlantVolgComment();
-    ResetCouleurLocale(currentcl);
-    currentpage.clear();
     udpreply.clear();
     udp2reply.clear();
     httpreply.clear();
@@ -169,45 +98,39 @@ void SetDefaults()
     udp2busy = false;
     httpbusy = false;
     nocache = 0;
-    versionchanged = false;
-    taalnrs = false;
-    liveupdate = false;
     loggingon = true;
-    units = 0;
-    itemlist.clear();
-    cllist.clear();
-    aclist.clear();
-    eerstestart = true;
-    hightip = 0;
-    showrandomads = false;
-    hightipseen = 0;
-    bezocht.clear();
-    morecaptions = false;
-    windowpos = TWindowPos();
 }
 
-void ResetItem(tItem &item)
+tItem FreshItem()
 {
-    item = tItem();
+    tItem item;
     item.startdate = Today();
     item.enddate = Today();
+    return item;
 }
 
-void ResetCouleurLocale(tCouleurLocale &cl)
+tCouleurLocale FreshCouleurLocale(const QString &language)
 {
-    cl = tCouleurLocale();
-    cl.language = profile.language;
+    tCouleurLocale cl;
+    cl.language = language;
+    return cl;
 }
 
-static const QDate kDayZero(1899, 12, 30);
+void ResetItem(tItem &item) { item = FreshItem(); }
 
-double Today() { return double(kDayZero.daysTo(QDate::currentDate())); }
+void ResetCouleurLocale(tCouleurLocale &cl) { cl = FreshCouleurLocale(profile.language); }
+
+// A function, not a file-scope constant: the start values of the state above call Today() while
+// this file's constants may not be constructed yet.
+static QDate dayZero() { return QDate(1899, 12, 30); }
+
+double Today() { return double(dayZero().daysTo(QDate::currentDate())); }
 
 double Now()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const double msOfDay = now.time().msecsSinceStartOfDay();
-    return double(kDayZero.daysTo(now.date())) + msOfDay / 86400000.0;
+    return double(dayZero().daysTo(now.date())) + msOfDay / 86400000.0;
 }
 
 QString BuildLabel() { return QString::fromLatin1(ormsvale::kVersionText); }

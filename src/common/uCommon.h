@@ -96,8 +96,8 @@ private:
 // ---------------------------------------------------------------------------------------
 // Records
 
-// An ad (listing). Member defaults are the reset values; ResetItem also sets both dates to
-// today.
+// An ad (listing). Member defaults are the values of a blank record; FreshItem also sets both
+// dates to today.
 struct tItem {
     int id = 0;
     int kind = 0;
@@ -172,7 +172,7 @@ struct tItem {
     int agenda_only = 0;
 };
 
-// A Varorar Avudar story. ResetCouleurLocale sets the language to the profile's.
+// A Varorar Avudar story. FreshCouleurLocale gives it a language.
 struct tCouleurLocale {
     int id = 0;
     int user_id = 0;
@@ -536,92 +536,172 @@ struct TWindowPos {
 };
 
 // ---------------------------------------------------------------------------------------
-// Global state. SetDefaults() puts every global back to the values below.
-
-extern TStartup startup;
-extern tProfile profile;
-extern tComm comm;
-extern QList<TServer> servers;
-extern QList<TLan> languages;
-extern QString latestversion;
-extern TSimplify simplify;
-extern TIdle idle;
-extern TMobile mobile;
-extern tMapdata mapdata;
-extern tSearchFor searchfor;
-extern tItem workitem;
-extern tItem edititem;
-extern tItem selecteditem;
-extern std::array<Tdbrec, kDbkindCount> dbrecs;
-extern QList<tMainCat> maincats;
-extern QList<tSubCat> subcats;
-extern TBadge badge;
-extern tMyPermissions permissions;
-extern tviewsandlikes viewsandlikes;
-extern TItemOwnerdata ownerdata;
-extern QList<TLanItem> lanitems;
-extern QList<TLanItemCL> lanitemscl;
-extern int lanindex;
-extern TAgenda agendaitem;
-extern tItemComment itemcomment;
-extern tKlantVolgComment klantvolgcomment;
-extern tCouleurLocale currentcl;
-extern QString currentpage;
-extern LockedText udpreply;
-extern LockedText udp2reply;
-extern LockedText httpreply;
-extern std::atomic<int> httpwhoasked;
-extern LockedText lasterror;
-extern std::atomic<bool> udpbusy;
-extern std::atomic<bool> udp2busy;
-extern std::atomic<bool> httpbusy;
-extern std::atomic<int> nocache;
-extern QString datadir;
-extern QString cfgfile;
-extern QString logfile;
-extern QString tlogfile;
-extern bool versionchanged;
-extern bool taalnrs;
-extern bool liveupdate;
-extern std::atomic<bool> loggingon;
-extern int units;
-
-// The shared ad list: whichever list of ads is on screen.
-extern QList<tItem> itemlist;
-// The shared story list: whichever list of stories is on screen.
-extern QList<tCouleurLocale> cllist;
-// The shared place-suggestion list, refilled by every city search.
-extern QList<Tac> aclist;
-
-// Kept in the settings file for the shell and the home screen.
-extern bool eerstestart;     // first start ever: true until the shell clears it
-extern int hightip;          // newest tip number known
-extern bool showrandomads;   // the home screen shows random ads (startup reply)
-extern int hightipseen;      // newest tip number the user has seen
-extern QString bezocht;      // trail of visited page codes, "*code*" each
-extern bool morecaptions;    // diagnostic captions under the top-bar icons
-extern TWindowPos windowpos; // main window geometry
-
-// Host name of the service used for the first contact (a development run may replace it
-// before the start-up of the shared unit).
-extern QString builtinservicehost;
-
-// ---------------------------------------------------------------------------------------
-// Helpers
-
-// Puts every global above back to its default value (the reset item and story included).
-void SetDefaults();
-
-// The built-in entry 0 of the server list.
-TServer BuiltinServer();
-
-// Fresh records (also used as the defaults of workitem, edititem, selecteditem, currentcl).
-void ResetItem(tItem &item);
-void ResetCouleurLocale(tCouleurLocale &cl);
+// Start values that are computed, for the member initialisers below.
 
 // Date helpers in the client's day-count form (days since 1899-12-30).
 double Today();
 double Now();
+
+// Host name of the service used for the first contact (a development run may replace it
+// before the start-up of the shared unit). Like the file paths below it is set once at start
+// and not part of the state that a reset puts back.
+extern QString builtinservicehost;
+
+// The built-in entry 0 of the server list.
+TServer BuiltinServer();
+// The connection used before a startup exchange has named a server.
+tComm DefaultComm();
+// A search for today around the default place.
+tSearchFor DefaultSearch();
+// Fresh records: an ad dated today; a story in the given language.
+tItem FreshItem();
+tCouleurLocale FreshCouleurLocale(const QString &language);
+
+// Puts a fresh record in place (also used for local records).
+void ResetItem(tItem &item);
+void ResetCouleurLocale(tCouleurLocale &cl); // in the profile's language
+
+// ---------------------------------------------------------------------------------------
+// Global state, grouped so that each group's reset is one assignment of a fresh group. The
+// references after each group keep the names the rest of the program uses.
+
+// Records and program state of the user-interface thread.
+struct TCommonState {
+    TStartup startup;
+    tProfile profile;
+    tComm comm = DefaultComm();
+    QList<TServer> servers{BuiltinServer()};
+    QList<TLan> languages;
+    QString latestversion;
+    TSimplify simplify;
+    TMobile mobile;
+    tMapdata mapdata;
+    tSearchFor searchfor = DefaultSearch();
+    tItem workitem = FreshItem();
+    tItem edititem = FreshItem();
+    tItem selecteditem = FreshItem();
+    QList<tMainCat> maincats;
+    QList<tSubCat> subcats;
+    TBadge badge;
+    tMyPermissions permissions;
+    tviewsandlikes viewsandlikes;
+    TItemOwnerdata ownerdata;
+    QList<TLanItem> lanitems;
+    QList<TLanItemCL> lanitemscl;
+    int lanindex = 0;
+    TAgenda agendaitem;
+    tItemComment itemcomment;
+    tKlantVolgComment klantvolgcomment;
+    tCouleurLocale currentcl = FreshCouleurLocale(profile.language);
+    QString currentpage;
+    bool versionchanged = false;
+    bool taalnrs = false;
+    bool liveupdate = false;
+    int units = 0;
+
+    // The shared ad list: whichever list of ads is on screen.
+    QList<tItem> itemlist;
+    // The shared story list: whichever list of stories is on screen.
+    QList<tCouleurLocale> cllist;
+    // The shared place-suggestion list, refilled by every city search.
+    QList<Tac> aclist;
+
+    // Kept in the settings file for the shell and the home screen.
+    bool eerstestart = true;    // first start ever: true until the shell clears it
+    int hightip = 0;            // newest tip number known
+    bool showrandomads = false; // the home screen shows random ads (startup reply)
+    int hightipseen = 0;        // newest tip number the user has seen
+    QString bezocht;            // trail of visited page codes, "*code*" each
+    bool morecaptions = false;  // diagnostic captions under the top-bar icons
+    TWindowPos windowpos;       // main window geometry
+};
+extern TCommonState commonState;
+
+inline auto &startup = commonState.startup;
+inline auto &profile = commonState.profile;
+inline auto &comm = commonState.comm;
+inline auto &servers = commonState.servers;
+inline auto &languages = commonState.languages;
+inline auto &latestversion = commonState.latestversion;
+inline auto &simplify = commonState.simplify;
+inline auto &mobile = commonState.mobile;
+inline auto &mapdata = commonState.mapdata;
+inline auto &searchfor = commonState.searchfor;
+inline auto &workitem = commonState.workitem;
+inline auto &edititem = commonState.edititem;
+inline auto &selecteditem = commonState.selecteditem;
+inline auto &maincats = commonState.maincats;
+inline auto &subcats = commonState.subcats;
+inline auto &badge = commonState.badge;
+inline auto &permissions = commonState.permissions;
+inline auto &viewsandlikes = commonState.viewsandlikes;
+inline auto &ownerdata = commonState.ownerdata;
+inline auto &lanitems = commonState.lanitems;
+inline auto &lanitemscl = commonState.lanitemscl;
+inline auto &lanindex = commonState.lanindex;
+inline auto &agendaitem = commonState.agendaitem;
+inline auto &itemcomment = commonState.itemcomment;
+inline auto &klantvolgcomment = commonState.klantvolgcomment;
+inline auto &currentcl = commonState.currentcl;
+inline auto &currentpage = commonState.currentpage;
+inline auto &versionchanged = commonState.versionchanged;
+inline auto &taalnrs = commonState.taalnrs;
+inline auto &liveupdate = commonState.liveupdate;
+inline auto &units = commonState.units;
+inline auto &itemlist = commonState.itemlist;
+inline auto &cllist = commonState.cllist;
+inline auto &aclist = commonState.aclist;
+inline auto &eerstestart = commonState.eerstestart;
+inline auto &hightip = commonState.hightip;
+inline auto &showrandomads = commonState.showrandomads;
+inline auto &hightipseen = commonState.hightipseen;
+inline auto &bezocht = commonState.bezocht;
+inline auto &morecaptions = commonState.morecaptions;
+inline auto &windowpos = commonState.windowpos;
+
+// What background tasks hand to the user-interface thread: markers, reply slots, busy flags.
+// Atomics and locked slots cannot be assigned as a whole, so this group resets member by
+// member (only while no task runs).
+struct TThreadMarkers {
+    TIdle idle;
+    std::array<Tdbrec, kDbkindCount> dbrecs;
+    LockedText udpreply;
+    LockedText udp2reply;
+    LockedText httpreply;
+    std::atomic<int> httpwhoasked{0};
+    LockedText lasterror;
+    std::atomic<bool> udpbusy{false};
+    std::atomic<bool> udp2busy{false};
+    std::atomic<bool> httpbusy{false};
+    std::atomic<int> nocache{0};
+    std::atomic<bool> loggingon{true};
+
+    void reset();
+};
+extern TThreadMarkers threadMarkers;
+
+inline auto &idle = threadMarkers.idle;
+inline auto &dbrecs = threadMarkers.dbrecs;
+inline auto &udpreply = threadMarkers.udpreply;
+inline auto &udp2reply = threadMarkers.udp2reply;
+inline auto &httpreply = threadMarkers.httpreply;
+inline auto &httpwhoasked = threadMarkers.httpwhoasked;
+inline auto &lasterror = threadMarkers.lasterror;
+inline auto &udpbusy = threadMarkers.udpbusy;
+inline auto &udp2busy = threadMarkers.udp2busy;
+inline auto &httpbusy = threadMarkers.httpbusy;
+inline auto &nocache = threadMarkers.nocache;
+inline auto &loggingon = threadMarkers.loggingon;
+
+// Where the program keeps its files: set once by InitCommon (tests point them at a folder of
+// their own), so not part of the state that a reset puts back.
+extern QString datadir;
+extern QString cfgfile;
+extern QString logfile;
+extern QString tlogfile;
+
+// ---------------------------------------------------------------------------------------
+// Helpers
 
 // The client's build label, as shown and sent to the server.
 QString BuildLabel();

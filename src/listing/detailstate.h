@@ -9,32 +9,48 @@
 
 #include <QString>
 
-// The ad the detail page shows; the ad page and the requests about the ad read it.
-extern tItem shownitem;
-// The copy the ad's agenda list "K3" reads, and its reload flag.
-extern tItem shownitemagenda;
-extern bool itemagenda_mustrefresh;
-// The ad whose agenda "K3" shows (set by the agenda button of the detail page).
-extern int agendaitem_id;
-// Id and title of the shown ad, kept for the tip options.
-extern int tipsitem_id;
-extern QString tipsitem_title;
-// The ad page "G": which ad, whether it takes comments, and its account manager.
-extern int adpage_item_id;
-extern bool adpage_allowcomments;
-extern int adpage_acc_man_id;
-// The gallery "P12": which ad, and whether the gallery holds edits not yet uploaded.
-extern int gallery_item_id;
-extern bool gallery_changed;
-// The picture viewer "W2": the file it shows.
-extern QString viewerfile;
-// The piece editors: which piece of the ad is edited (alert 1, text 2, captions 11 to 13 on
-// "P2"; street 1, phone 2, website 3, e-mail 4, extra-website text 5 and address 6,
-// social-media address 7 on "P3"), and the photo number on "M2A2".
-extern int piecenr;
-extern int fotonr;
-// The date page "C": 3 edits the dates of the ad on the piece editor.
-extern int daterangemode;
+struct TDetailState {
+    // The ad the detail page shows; the ad page and the requests about the ad read it.
+    tItem shownitem = FreshItem();
+    // The copy the ad's agenda list "K3" reads, and its reload flag.
+    tItem shownitemagenda = FreshItem();
+    bool itemagenda_mustrefresh = true;
+    // The ad whose agenda "K3" shows (set by the agenda button of the detail page).
+    int agendaitem_id = 0;
+    // Id and title of the shown ad, kept for the tip options.
+    int tipsitem_id = 0;
+    QString tipsitem_title;
+    // The ad page "G": which ad, whether it takes comments, and its account manager.
+    int adpage_item_id = 0;
+    bool adpage_allowcomments = false;
+    int adpage_acc_man_id = 0;
+    // The gallery "P12": which ad, and whether the gallery holds edits not yet uploaded.
+    int gallery_item_id = 0;
+    bool gallery_changed = false;
+    // The picture viewer "W2": the file it shows.
+    QString viewerfile;
+    // The piece editors: which piece of the ad is edited (alert 1, text 2, captions 11 to 13 on
+    // "P2"; street 1, phone 2, website 3, e-mail 4, extra-website text 5 and address 6,
+    // social-media address 7 on "P3"), and the photo number on "M2A2".
+    int piecenr = 0;
+    int fotonr = 0;
+    // The date page "C": 3 edits the dates of the ad on the piece editor.
+    int daterangemode = 0;
+};
+extern TDetailState detailState;
 
-// Puts every value above back to its start value.
-void ResetDetailState();
+inline auto &shownitem = detailState.shownitem;
+inline auto &shownitemagenda = detailState.shownitemagenda;
+inline auto &itemagenda_mustrefresh = detailState.itemagenda_mustrefresh;
+inline auto &agendaitem_id = detailState.agendaitem_id;
+inline auto &tipsitem_id = detailState.tipsitem_id;
+inline auto &tipsitem_title = detailState.tipsitem_title;
+inline auto &adpage_item_id = detailState.adpage_item_id;
+inline auto &adpage_allowcomments = detailState.adpage_allowcomments;
+inline auto &adpage_acc_man_id = detailState.adpage_acc_man_id;
+inline auto &gallery_item_id = detailState.gallery_item_id;
+inline auto &gallery_changed = detailState.gallery_changed;
+inline auto &viewerfile = detailState.viewerfile;
+inline auto &piecenr = detailState.piecenr;
+inline auto &fotonr = detailState.fotonr;
+inline auto &daterangemode = detailState.daterangemode;

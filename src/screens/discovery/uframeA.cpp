@@ -43,8 +43,6 @@
 #include <algorithm>
 #include <cmath>
 
-QList<tItem> randomitems;
-
 static void initHomeIconResources() { Q_INIT_RESOURCE(homeicons); }
 
 namespace {

@@ -5,6 +5,7 @@
 // and the bar of icon buttons to the other parts of the guide.
 
 #include "common/uCommon.h"
+#include "screens/screenstate.h"
 #include "ui/pageframe.h"
 
 #include <QFont>
@@ -26,9 +27,6 @@ class TRectangle;
 class TSearchEdit;
 class TTapButton;
 class Tdmhttp;
-
-// The random ads of the home screen's strip, rebuilt by every reply (only the first is drawn).
-extern QList<tItem> randomitems;
 
 namespace homescreen {
 // Lines of the suggestion lookup for an upper-cased, trimmed text: "q=1", "a=" the text

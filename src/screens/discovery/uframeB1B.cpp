@@ -28,8 +28,6 @@
 
 using namespace discovery;
 
-int walkingdistance = 500;
-
 namespace {
 
 constexpr int kNoDistance = 9999999;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/uCommon.h"
+#include "screens/screenstate.h"
 #include "ui/pageframe.h"
 
 #include <QJsonObject>
@@ -9,9 +10,6 @@
 class QLabel;
 class TBlockList;
 class TTapButton;
-
-// The walking distance of the look-around list in metres: 100, 250 or 500 (500 at start).
-extern int walkingdistance;
 
 // Page "B1B": the ads found for the current search, nearest first. Mode 1 (an ordinary search)
 // shows a full title block per ad, mode 2 (look around) a compact line per ad within the chosen
