@@ -107,7 +107,7 @@ public:
     {
         const bool ok = categories() && cities() && owners() && ads() && agendaCategoryAds() && agendaEvents()
                         && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes()
-                        && logins() && mailings();
+                        && logins() && mailings() && agendaMonthEvents();
         if (!ok)
             error = QStringLiteral("demo content could not be stored: %1").arg(m_failure);
         return ok;
@@ -757,6 +757,90 @@ private:
                 .set("datumtijd", stamp(QDateTime(m_today.addDays(-pick(100)), QTime(11, 0))) + QStringLiteral(":00"))
                 .set("tekst", QStringLiteral("Gebeld over verlenging; belt terug."))
                 .insertInto(m_sql, "klantvolg");
+        }
+        return true;
+    }
+
+    // The agenda's own days: events on most days of this month and the next, several on some
+    // days, near the default position and farther away, so that every range of the agenda
+    // (boxes of 16, 32 and 64 km around it) lists other events. A generator of its own keeps
+    // everything seeded before it as it was.
+    bool agendaMonthEvents()
+    {
+        struct Venue {
+            const char *place;
+            double lat; // degrees
+            double lng;
+        };
+        // Farther than the smallest box and within the middle one.
+        static const Venue middle[] = {{"Goes", 51.5045, 3.8889},
+                                       {"Terneuzen", 51.3358, 3.8278},
+                                       {"Knokke-Heist", 51.3500, 3.2900},
+                                       {"Zierikzee", 51.6500, 3.9170},
+                                       {"Brugge", 51.2090, 3.2250}};
+        // Farther than the middle box and within the largest one.
+        static const Venue far[] = {{"Gent", 51.0540, 3.7170},
+                                    {"Bergen op Zoom", 51.4950, 4.2880},
+                                    {"Antwerpen", 51.2190, 4.4020},
+                                    {"Oostende", 51.2250, 2.9200}};
+        // Ads that stay listed while their events run, near the default position.
+        const QString until = dayStamp(m_today.addDays(90));
+        QSqlQuery q(m_db);
+        q.prepare(
+            QStringLiteral("SELECT id, gpslat, gpslong, city_name FROM items WHERE publiceren = 1 AND blokkeren = 0"
+                           " AND (removetime = '' OR removetime >= ?) AND itemkind >= 1 AND subcat_id <> ?"
+                           " AND gpslat BETWEEN ? AND ? AND gpslong BETWEEN ? AND ? ORDER BY id"));
+        const double lat0 = radians(kHomeLat), lng0 = radians(kHomeLong);
+        const double dLat = 10.0 / 6371.0, dLng = dLat / std::cos(lat0);
+        for (const QVariant &v : QVariantList{until, kAgendaSubcat, lat0 - dLat, lat0 + dLat, lng0 - dLng, lng0 + dLng})
+            q.addBindValue(v);
+        if (!q.exec())
+            return fail(QStringLiteral("agenda hosts: ") + q.lastError().text());
+        QList<SeededAd> hosts;
+        while (q.next())
+            hosts.append(
+                {q.value(0).toLongLong(), 1, q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toString()});
+        if (hosts.isEmpty())
+            return fail(QStringLiteral("no ads to host the agenda"));
+
+        QRandomGenerator rng(kSeed + 6);
+        auto pickIn = [&rng](int n) { return n <= 1 ? 0 : int(rng.bounded(n)); };
+        const QDate first(m_today.year(), m_today.month(), 1);
+        const QDate last = first.addMonths(2).addDays(-1);
+        for (QDate day = first; day <= last; day = day.addDays(1)) {
+            // About one day in four stays empty; every fifth day or so is busy.
+            const int roll = pickIn(100);
+            const int count = roll < 25 ? 0 : (roll < 80 ? 1 + pickIn(2) : 3 + pickIn(2));
+            for (int n = 0; n < count; ++n) {
+                const SeededAd &host = hosts.at(pickIn(int(hosts.size())));
+                const EventIdea &idea = eventIdeas().at(pickIn(int(eventIdeas().size())));
+                // Most events near by; the rest in the wider rings.
+                const int ring = pickIn(10);
+                double lat = host.lat, lng = host.lng;
+                QString place = host.town;
+                if (ring >= 6) {
+                    const Venue &venue =
+                        ring >= 8 ? far[pickIn(int(std::size(far)))] : middle[pickIn(int(std::size(middle)))];
+                    lat = radians(venue.lat);
+                    lng = radians(venue.lng);
+                    place = u8(venue.place);
+                }
+                if (!stored(
+                        Row()
+                            .set("item_id", host.id)
+                            .set("datum", dayStamp(day, idea.hour, n % 2 ? 30 : 0))
+                            .set("tekst", u8(idea.tekst))
+                            .set("publiceren", 1)
+                            .set("url", n == 1 ? QStringLiteral("https://agenda.example.org/") + slug(u8(idea.headline))
+                                               : QString())
+                            .set("headline", u8(idea.headline))
+                            .set("plaats", place)
+                            .set("gpslat", lat)
+                            .set("gpslong", lng)
+                            .insertInto(m_sql, "agenda_events"),
+                        "agenda event"))
+                    return false;
+            }
         }
         return true;
     }

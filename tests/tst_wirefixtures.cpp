@@ -7,6 +7,7 @@
 
 #include "common/sessiontoken.h"
 #include "common/statereset.h"
+#include "common/texthelpers.h"
 #include "common/uCommon.h"
 #include "fakepeers.h"
 #include "net/dataqueries.h"
@@ -197,6 +198,13 @@ QString applyState(const QJsonObject &state)
         {"searchfor.long", [](const QJsonValue &v) { searchfor.long_ = v.toDouble(); }},
         {"searchfor.radius", [](const QJsonValue &v) { searchfor.radius = v.toInt(); }},
         {"searchfor.language", [](const QJsonValue &v) { searchfor.language = v.toString(); }},
+        {"agendadate",
+         [](const QJsonValue &v) {
+             agendadate = ToTDateTime(QDate::fromString(v.toString(), Qt::ISODate), QTime(12, 0));
+         }},
+        {"agendarange", [](const QJsonValue &v) { agendarange = v.toInt(); }},
+        {"agendamonth", [](const QJsonValue &v) { agendamonth = v.toInt(); }},
+        {"agendayear", [](const QJsonValue &v) { agendayear = v.toInt(); }},
         {"anitem.id",
          [](const QJsonValue &v) {
              receivers::RegisterField(ScreenField::B1B1_anitem_id, [id = v.toInt()] { return QString::number(id); });

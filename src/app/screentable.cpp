@@ -10,6 +10,8 @@
 #include "screens/discovery/uframeB1B.h"
 #include "screens/discovery/uframeB1B1.h"
 #include "screens/discovery/uframeC.h"
+#include "screens/discovery/uframeK.h"
+#include "screens/discovery/uframeK3.h"
 
 #include <QHash>
 
@@ -33,6 +35,8 @@ constexpr ScreenRow kScreens[] = {
     {"B1B",  create<TFrameB1B>},
     {"B1B1", create<TFrameB1B1>},
     {"C",    create<TFrameC>},
+    {"K",    create<TFrameK>},
+    {"K3",   create<TFrameK3>},
     {"X",    create<TFrameX>},
     {"X1",   create<TFrameX1>},
     {"X2",   create<TFrameX2>},

@@ -8,6 +8,15 @@
 #include <QList>
 #include <QString>
 
+// The tips composer "J": one interest it offers to send the tip to, with whether the user ticked
+// it.
+struct TTipsInterest {
+    int koppel_id = 0;
+    bool checked = false;
+    QString tekst;
+    int interresse_id = 0;
+};
+
 struct TListingState {
     // Where the detail page "B1B1" takes its ad from: 1 fetch it from the server, 2 show
     // `workitem` (the owner's ad being managed), 3 show the shown ad as it is.
@@ -38,6 +47,10 @@ struct TListingState {
     QString mailtitle;
     QString mailemail;
     int mailitem_id = 0;
+    // The tips composer "J": true while it sends a tip (false while the tip is prepared), and the
+    // interests it offers to send the tip to.
+    bool tips_sendingmode = false;
+    QList<TTipsInterest> tipsinterests;
 };
 extern TListingState listingState;
 
@@ -58,3 +71,5 @@ inline auto &mailmode = listingState.mailmode;
 inline auto &mailtitle = listingState.mailtitle;
 inline auto &mailemail = listingState.mailemail;
 inline auto &mailitem_id = listingState.mailitem_id;
+inline auto &tips_sendingmode = listingState.tips_sendingmode;
+inline auto &tipsinterests = listingState.tipsinterests;

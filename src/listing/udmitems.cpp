@@ -8,6 +8,7 @@
 #include "listing/blockparts.h"
 #include "listing/listingstate.h"
 #include "listing/picturetarget.h"
+#include "net/receivers.h"
 #include "net/requestglobals.h"
 #include "ui/shell.h"
 #include "ui/timage.h"
@@ -93,14 +94,23 @@ QLabel *expiryLabel(QWidget *parent, const tItem &item, double scale, Qt::Alignm
 TdmItems::TdmItems(QObject *parent) : QObject(parent)
 {
     initListingResources();
-    if (!dmItems)
+    if (!dmItems) {
         dmItems = this;
+        // Requests 23 and 24 name the interest the user tapped in an interest line.
+        receivers::RegisterField(ScreenField::Items_deleteInteresseID,
+                                 [this] { return QString::number(deleteInteresseID); });
+        receivers::RegisterField(ScreenField::Items_subscribeInteresseID,
+                                 [this] { return QString::number(subscribeInteresseID); });
+    }
 }
 
 TdmItems::~TdmItems()
 {
-    if (dmItems == this)
+    if (dmItems == this) {
         dmItems = nullptr;
+        receivers::UnregisterField(ScreenField::Items_deleteInteresseID);
+        receivers::UnregisterField(ScreenField::Items_subscribeInteresseID);
+    }
 }
 
 double TdmItems::s() const
@@ -666,4 +676,5 @@ void ConnectListingToShell(TdmItems &items, IShell &shell)
     items.screenMin = [] { return double(screenmin > 0 ? screenmin : 360); };
     items.isLandscape = [] { return landscape; };
     items.toast = [window](const QString &text, int seconds) { window->Toast(text, seconds); };
+    items.askQuestion = [window](int nr) { window->showQPanel(nr); };
 }

@@ -64,6 +64,26 @@ public:
     // The row that opens the ad's agenda "K3".
     int showAgendaButton(QWidget *parent, int atop, int aheight, tItem thisitem);
 
+    // ---- Agenda, what's-new, interest and story blocks ---------------------------------
+    // An agenda event: on "K" headed by the ad's title, on "K3" by the event's date and place.
+    // The height, `putdx` and `mustreload` are not used.
+    int showagenda(QWidget *parent, int atop, int aheight, tItem thisitem, bool putdx, bool putarrow, bool mustreload);
+    // A section title and an entry of the what's-new list.
+    int showTodayTitle(QWidget *parent, int atop, int aheight, const QString &atekst);
+    int showTodayBody(QWidget *parent, int atop, int aheight, int aitemid, const QString &aplaats,
+                      const QString &atitle, const QString &atekst, const QString &aurl, const QString &aheadline);
+    // An interest line; `kind` 0 offers to delete it, 1 to subscribe. The height is not used.
+    int showInteresse(QWidget *parent, int atop, int aheight, TInteresse thisitem, int kind);
+    // The pieces of a local story.
+    int showshorttitleCouleurLocale(QWidget *parent, int atop, int aheight, tCouleurLocale story, bool putdx,
+                                    bool putarrow, bool mustreload);
+    int showByCouleurLocale(QWidget *parent, int atop, int aheight, tCouleurLocale story);
+    int showCouleurLocaleText(QWidget *parent, int atop, int textnr, tCouleurLocale story);
+    int showCouleurLocaleStreet(QWidget *parent, int atop, int textnr, tCouleurLocale story);
+    int showCouleurLocaleWebsite(QWidget *parent, int atop, int textnr, tCouleurLocale story);
+    int showCouleurLocalePhoto(QWidget *parent, int atop, int photonr, tCouleurLocale story);
+    int addEmptySpaceCouleurLocale(QWidget *parent, int atop, int aheight);
+
     // The link a contact row opens for a value ("tel://...", "mailto:...", a web address with
     // "http://" put in front when it has no scheme); empty for a blank value.
     static QString PhoneLink(const QString &phone);
@@ -114,6 +134,10 @@ public:
     std::function<bool()> isLandscape;
     // Short messages to the user (text, seconds); the program connects it to the main window.
     std::function<void(const QString &text, int seconds)> toast;
+    // Asks numbered question `nr` (the interest blocks' delete question).
+    std::function<void(int nr)> askQuestion;
+    // The tips composer's send button follows the ticked interests.
+    std::function<void()> enableSendButton;
 
 private:
     void go(const QString &code, const QString &returnpage);

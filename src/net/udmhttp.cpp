@@ -612,11 +612,14 @@ void Tdmhttp::getSQL(int sqlnr, Tdbkind dbkind) { GetdataTCPTask(dbkind, dataque
 
 QString Tdmhttp::doHttp(QStringList &paramlist, qint64 maxBodyBytes, int totalMs)
 {
-    if (!claim(httpbusy))
+    if (!claim(httpbusy)) {
+        m_lastHttpOk.store(false);
         return QString();
+    }
     paramlist << QStringLiteral("client=app") << QStringLiteral("nc=") + timeStamp();
     const tComm c = commForThisThread();
     const httppost::Result r = postLines(c, paramlist, relayOptions(c, maxBodyBytes, totalMs));
+    m_lastHttpOk.store(r.ok);
     if (!r.ok)
         Log(QStringLiteral("doHttp error: ") + r.error);
     httpbusy.store(false, std::memory_order_release);

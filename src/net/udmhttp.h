@@ -91,6 +91,9 @@ public:
     QString doHttp(QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
     QString doHttp(const QStringList &paramlist, qint64 maxBodyBytes = kMaxHttpBodyBytes, int totalMs = kHttpTotalMs);
     void doHttpTask(const QStringList &s, int whoasked);
+    // Whether the last doHttp got a whole reply from the server (an empty body can be an
+    // answer or a failure; screens that say which ask this).
+    bool LastHttpOk() const { return m_lastHttpOk.load(); }
     // Log out: the server ends the session, and the device forgets it. Blocks for the post.
     void EndSession();
     // ---- TCP ---------------------------------------------------------------------------
@@ -169,6 +172,7 @@ private:
     std::atomic<bool> m_httpproc{false};
     std::atomic<qint64> m_lastUdp{0};
     std::atomic<qint64> m_lastUdp2{0};
+    std::atomic<bool> m_lastHttpOk{true};
 };
 
 // The communication module of the program, created by the main window (nullptr before and after it).
