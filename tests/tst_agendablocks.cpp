@@ -96,30 +96,25 @@ void TstAgendaBlocks::agendaEvent_data()
     QTest::addColumn<QString>("cardPlace");   // the place in the yellow card ("K" only)
     QTest::addColumn<QString>("link");        // what the link line opens; empty: no line
 
+    const QString place = QStringLiteral("20:00 \u00B7 Walstraat 12"); // the time goes with the place
     QTest::newRow("agenda, no website") << "K"
                                         << ""
                                         << "Bakkerij De Bruijn"
-                                        << "<none>"
-                                        << "Walstraat 12"
-                                        << "";
+                                        << "<none>" << place << "";
     QTest::newRow("agenda, bare address gets http") << "K"
                                                     << "www.bruijn.example"
                                                     << "Bakkerij De Bruijn"
-                                                    << "<none>"
-                                                    << "Walstraat 12"
-                                                    << "http://www.bruijn.example";
+                                                    << "<none>" << place << "http://www.bruijn.example";
     QTest::newRow("agenda, https kept") << "K"
                                         << "https://bruijn.example/proef"
                                         << "Bakkerij De Bruijn"
-                                        << "<none>"
-                                        << "Walstraat 12"
-                                        << "https://bruijn.example/proef";
-    QTest::newRow("ad's agenda: date and place") << "K3"
-                                                 << ""
-                                                 << "2026-12-24"
-                                                 << "Walstraat 12"
-                                                 << "<none>"
-                                                 << "";
+                                        << "<none>" << place << "https://bruijn.example/proef";
+    QTest::newRow("ad's agenda: date, time and place") << "K3"
+                                                       << ""
+                                                       << "2026-12-24  20:00"
+                                                       << "Walstraat 12"
+                                                       << "<none>"
+                                                       << "";
 }
 
 void TstAgendaBlocks::agendaEvent()

@@ -111,8 +111,10 @@ bool TstFrameK::waitFor(const QString &code)
 
 bool TstFrameK::listSettled(TBlockList *list)
 {
-    return served.shell->waitUntil(
-        [list] { return list->state() != TBlockList::State::Loading && list->buildingDone(); });
+    return served.shell->waitUntil([this, list] {
+        const bool asking = currentpage == QLatin1String("K") && agenda()->Asking();
+        return !asking && list->state() != TBlockList::State::Loading && list->buildingDone();
+    });
 }
 
 // Opens the agenda from home, then moves to `day` in the calendar as a user does.

@@ -43,7 +43,8 @@ tItem ReadEvent(const QJsonObject &o, bool withDate)
     it.caption1 = Text(o, "agendaplaats");
     // The events of a day come without a position: no distance limits them.
     it.dx = 0;
-    if (withDate)
+    // The ad's agenda always names the date; the day's list may name it too, for the time.
+    if (withDate || o.contains(QLatin1String("datum")))
         it.removetime = ParseDateText(Text(o, "datum"));
     return it;
 }

@@ -85,6 +85,16 @@ TRectangle *linkLine(QWidget *parent, TdmItems *items, const QString &address, c
 
 QString dateText(double daycount) { return FromTDateTime(daycount).date().toString(QStringLiteral("yyyy-MM-dd")); }
 
+// The event's time of day, "20:00"; empty when it has none (no date, or midnight).
+QString timeText(double daycount)
+{
+    if (daycount <= 0)
+        return {};
+    // A hair later, so a time stored as a fraction never shows a minute early.
+    const QTime time = FromTDateTime(daycount + 1e-7).time();
+    return time.hour() == 0 && time.minute() == 0 ? QString() : time.toString(QStringLiteral("HH:mm"));
+}
+
 // A story photo inside a 10-wide border on the right and at the bottom; the block takes the
 // photo's proportions once its size is known, and the picture follows the block.
 class TStoryPhoto : public TRectangle {
@@ -148,8 +158,10 @@ int TdmItems::showagenda(QWidget *parent, int atop, int aheight, tItem thisitem,
     }
     if (onAdAgenda) {
         const QFont font = blockFont(12, sc, QString(), kStyleBold);
-        QLabel *date = plainLabel(outer, QStringLiteral("DateLabel"), dateText(thisitem.removetime), font, argb(kBlack),
-                                  Qt::AlignLeft | Qt::AlignVCenter);
+        const QString time = timeText(thisitem.removetime);
+        const QString when = dateText(thisitem.removetime) + (time.isEmpty() ? QString() : QStringLiteral("  ") + time);
+        QLabel *date =
+            plainLabel(outer, QStringLiteral("DateLabel"), when, font, argb(kBlack), Qt::AlignLeft | Qt::AlignVCenter);
         date->setGeometry(r(10 * sc), 0, date->width(), r(headerH));
         const double placeX = 10 * sc + date->width() + 10 * sc;
         QLabel *place = plainLabel(outer, QStringLiteral("PlaceLabel"), thisitem.caption1, font, argb(kDarkBlue),
@@ -176,9 +188,14 @@ int TdmItems::showagenda(QWidget *parent, int atop, int aheight, tItem thisitem,
     double y = 0;
     if (!onAdAgenda) {
         y += 2 * sc;
-        QLabel *place = wrappedLabel(card, QStringLiteral("PlaceLabel"), thisitem.caption1,
-                                     blockFont(12.1, sc, QString(), kStyleBold), kBlue, 0, y, cardW - 10 * sc,
-                                     Qt::AlignRight | Qt::AlignTop);
+        // The day is the page's; the time, when the event has one, goes with the place.
+        const QString time = timeText(thisitem.removetime);
+        const QString where = time.isEmpty() || thisitem.caption1.isEmpty()
+                                  ? time + thisitem.caption1
+                                  : time + QStringLiteral(" \u00B7 ") + thisitem.caption1;
+        QLabel *place =
+            wrappedLabel(card, QStringLiteral("PlaceLabel"), where, blockFont(12.1, sc, QString(), kStyleBold), kBlue,
+                         0, y, cardW - 10 * sc, Qt::AlignRight | Qt::AlignTop);
         y += place->height();
     }
     y += 1 * sc;
@@ -200,9 +217,11 @@ int TdmItems::showagenda(QWidget *parent, int atop, int aheight, tItem thisitem,
 
     const double outerH = headerH + cardH + 5 * sc;
     outer->resize(outer->width(), r(outerH));
-    const QString when = onAdAgenda ? dateText(thisitem.removetime) + QStringLiteral(", ") : QString();
-    outer->setAccessibleName(when + thisitem.title + QStringLiteral(": ") + thisitem.subtitle
-                             + (thisitem.caption1.isEmpty() ? QString() : QStringLiteral(", ") + thisitem.caption1));
+    const QString when = onAdAgenda ? dateText(thisitem.removetime) + QStringLiteral(", ")
+                                    : timeText(thisitem.removetime) + QLatin1Char(' ');
+    outer->setAccessibleName((when + thisitem.title + QStringLiteral(": ") + thisitem.subtitle
+                              + (thisitem.caption1.isEmpty() ? QString() : QStringLiteral(", ") + thisitem.caption1))
+                                 .trimmed());
     return r(atop + 5 + outerH);
 }
 

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace discovery;
 
@@ -140,15 +141,6 @@ TFrameK::TFrameK(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     TMSFMXCalendar1->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     TMSFMXCalendar1->setGridVisible(false);
     TMSFMXCalendar1->setFirstDayOfWeek(Qt::Monday);
-    TMSFMXCalendar1->setStyleSheet(
-        QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
-            "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
-            "QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth"
-            " { font-size: 22px; padding: 0 12px; }"
-            "QCalendarWidget QAbstractItemView { background: white; selection-background-color: %1;"
-            " selection-color: white; }")
-            .arg(kDodgerBlue.name()));
     for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
         if (auto *arrow = TMSFMXCalendar1->findChild<QToolButton *>(QLatin1String(name))) {
             arrow->setIcon(QIcon());
@@ -209,6 +201,11 @@ TFrameK::TFrameK(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_replyWait->setInterval(kReplyWaitMs);
     connect(m_replyWait, &QTimer::timeout, this, [this] {
         Log(QStringLiteral("agenda: no answer from the server"));
+        m_day.inFlight = false;
+        if (std::exchange(m_day.again, false)) {
+            AskDay();
+            return;
+        }
         VertScrollBox1->showFailed(lan(1122), [this] { AskDay(); });
     });
     SetLan();
@@ -246,6 +243,8 @@ void TFrameK::SetLan()
     CalendarButton->setToolTip(lan(1180));
     TMSFMXCalendar1->setAccessibleName(lan(1180));
     TMSFMXCalendar1->setLocale(uiLocale());
+    // Weeks start on Monday in either language (a locale brings its own first day).
+    TMSFMXCalendar1->setFirstDayOfWeek(Qt::Monday);
     // Each mark shown as it looks in the calendar, with what it means.
     auto sample = [](const QString &style, const QString &meaning) {
         return QStringLiteral("<span style='%1'>&nbsp;15&nbsp;</span>&nbsp;%2").arg(style, meaning.toHtmlEscaped());
@@ -301,19 +300,29 @@ void TFrameK::ShowData()
 
 void TFrameK::LeavePage()
 {
+    // A query on its way keeps its wait: a reply that never comes must not block the next one.
     VertScrollBox1->setBuildingPaused(true);
-    m_replyWait->stop();
 }
 
 void TFrameK::AskDay()
 {
     VertScrollBox1->showLoading();
+    if (m_day.inFlight) {
+        m_day.again = true;
+        return;
+    }
+    m_day.inFlight = true;
     m_replyWait->start();
     dataqueries::getSQL(7, dbAgenda);
 }
 
 void TFrameK::AskMonth()
 {
+    if (m_month.inFlight) {
+        m_month.again = true;
+        return;
+    }
+    m_month.inFlight = true;
     agendayear = TMSFMXCalendar1->yearShown();
     agendamonth = TMSFMXCalendar1->monthShown();
     dataqueries::getSQL(9, dbAgendaEvents);
@@ -420,6 +429,11 @@ void TFrameK::TMSFMXCalendar1MonthChanged(int year, int month)
 
 void TFrameK::ParseAndShowCalendarEvents(const QString &s)
 {
+    m_month.inFlight = false;
+    if (std::exchange(m_month.again, false)) {
+        AskMonth();
+        return;
+    }
     m_marked.clear();
     const QString trimmed = s.trimmed();
     if (!trimmed.isEmpty() && trimmed != QLatin1String("0") && trimmed != QLatin1String("[]")) {
@@ -469,6 +483,11 @@ void TFrameK::ParseAgenda(const QString &s)
 {
     Log(QStringLiteral("start parse agenda"));
     m_replyWait->stop();
+    m_day.inFlight = false;
+    if (std::exchange(m_day.again, false)) {
+        AskDay();
+        return;
+    }
     bool readable = true;
     itemlist = agendareply::ReadEvents(s, false, &readable);
     if (!readable) {
@@ -584,6 +603,20 @@ void TFrameK::FrameResized()
     const int calendarHeight = std::min(int(calendarWidth / 1.5), std::max(px(180), height() / 2));
     TMSFMXCalendar1->setFixedHeight(calendarHeight);
     ui::SetScaledFont(TMSFMXCalendar1, 13, Scale());
+    // The month bar's texts grow with the scale like the rest of the page.
+    TMSFMXCalendar1->setStyleSheet(
+        QStringLiteral(
+            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+            "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold;"
+            " font-size: %2px; }"
+            "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
+            "QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth"
+            " { font-size: %3px; padding: 0 12px; }"
+            "QCalendarWidget QAbstractItemView { background: white; selection-background-color: %1;"
+            " selection-color: white; }")
+            .arg(kDodgerBlue.name())
+            .arg(px(15))
+            .arg(px(22)));
     ui::SetScaledFont(CalendarLegend, 11, Scale());
     Rectangle3->setFixedHeight(px(33));
     ui::SetScaledFont(Label3, 13, Scale());
@@ -591,6 +624,7 @@ void TFrameK::FrameResized()
     for (QRadioButton *b : {RadioButton1, RadioButton2, RadioButton3}) {
         b->setMinimumWidth(px(80));
         ui::SetScaledFont(b, 13, Scale());
+        b->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: %1px; height: %1px; }").arg(px(14)));
     }
     VertScrollBox1->setScale(Scale());
 }

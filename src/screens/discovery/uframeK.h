@@ -53,6 +53,8 @@ public:
     // The events shown, in order.
     const QList<tItem> &Events() const { return m_events; }
     QDate AgendaDay() const;
+    // A day or month query is on its way.
+    bool Asking() const { return m_day.inFlight || m_month.inFlight; }
 
     int getmonth = 0; // not used
 
@@ -89,6 +91,14 @@ private:
     void ShowRange();
     int BuildBlock(QWidget *page, int top, int index) const;
 
+    // One query of a kind at a time: a reply says nothing of the day or month it answers, so a
+    // change while one is on its way asks again once it is in, and that reply is not shown.
+    struct Asked {
+        bool inFlight = false;
+        bool again = false;
+    };
+    Asked m_day;
+    Asked m_month;
     QList<tItem> m_events; // what the blocks are built from (itemlist is shared with others)
     QSet<QDate> m_marked;
     QSet<QDate> m_painted;         // days whose look the calendar carries now
