@@ -222,6 +222,11 @@ void TstFrameK::monthMarksMatchTheServerAndAMonthChangeReloads()
         shown << e.id;
     QCOMPARE(shown, nextMonthEvents.value(next));
     QCOMPARE(k->VertScrollBox1->count(), int(shown.size()));
+    // "Today" brings the calendar and the day back to today.
+    QVERIFY(tap(k->TodayButton));
+    QCOMPARE(k->AgendaDay(), today());
+    QCOMPARE(k->TMSFMXCalendar1->monthShown(), today().month());
+    QVERIFY(served.shell->waitUntil([&] { return k->MarkedDays() == thisMonth; }));
     QTest::mouseClick(k->Label1, Qt::LeftButton);
     QVERIFY(!k->CalendarPanel->isVisible());
 }

@@ -162,7 +162,19 @@ TFrameK::TFrameK(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     CalendarLegend->setObjectName(QStringLiteral("CalendarLegend"));
     CalendarLegend->setAlignment(Qt::AlignCenter);
     CalendarLegend->setTextFormat(Qt::RichText);
-    calendarColumn->addWidget(CalendarLegend);
+    // Below the month: what the marks mean, and a way back to today.
+    auto *legendRow = new QHBoxLayout;
+    legendRow->addWidget(CalendarLegend, 1);
+    TodayButton = new TTapButton(CalendarPanel);
+    TodayButton->setObjectName(QStringLiteral("TodayButton"));
+    TodayButton->setFill(Qt::white);
+    TodayButton->setStroke(kDodgerBlue, 1);
+    TodayButton->setTextColor(kDodgerBlue);
+    TodayButton->setCornerRadius(6);
+    TodayButton->setCursor(Qt::PointingHandCursor);
+    connect(TodayButton, &TTapButton::tapped, this, &TFrameK::TMSFMXCalendar1CurrentDayLabelClick);
+    legendRow->addWidget(TodayButton);
+    calendarColumn->addLayout(legendRow);
     CalendarPanel->hide();
     stack->addWidget(CalendarPanel);
 
@@ -259,6 +271,8 @@ void TFrameK::SetLan()
         + QStringLiteral("&nbsp;&nbsp;&nbsp;")
         + sample(QStringLiteral("background:%1;color:white").arg(kDodgerBlue.name()), lan(1183)));
     CalendarLegend->setAccessibleName(lan(1181));
+    TodayButton->setText(lan(1182));
+    TodayButton->setAccessibleName(lan(1182));
     Toondatum();
 }
 
@@ -618,6 +632,8 @@ void TFrameK::FrameResized()
             .arg(px(15))
             .arg(px(22)));
     ui::SetScaledFont(CalendarLegend, 11, Scale());
+    ui::SetScaledFont(TodayButton, 12, Scale(), true);
+    TodayButton->setFixedSize(px(76), px(24));
     Rectangle3->setFixedHeight(px(33));
     ui::SetScaledFont(Label3, 13, Scale());
     Label3->setMinimumWidth(px(60));

@@ -68,6 +68,7 @@ public:
     QWidget *CalendarPanel = nullptr;
     QCalendarWidget *TMSFMXCalendar1 = nullptr;
     QLabel *CalendarLegend = nullptr;
+    TTapButton *TodayButton = nullptr;
     TBlockList *VertScrollBox1 = nullptr; // its state label is "Label2"
     QWidget *Rectangle3 = nullptr;
     QLabel *Label3 = nullptr;
