@@ -1,7 +1,7 @@
 #include "listing/agendareply.h"
 
 #include "common/texthelpers.h"
-#include "net/jsonmembers.h"
+#include "protocol/jsonmembers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -213,12 +213,7 @@ TFrameK::TFrameK(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_replyWait->setInterval(kReplyWaitMs);
     connect(m_replyWait, &QTimer::timeout, this, [this] {
         Log(QStringLiteral("agenda: no answer from the server"));
-        m_day.inFlight = false;
-        if (std::exchange(m_day.again, false)) {
-            AskDay();
-            return;
-        }
-        VertScrollBox1->showFailed(lan(1122), [this] { AskDay(); });
+        QueryFailed();
     });
     SetLan();
 }
@@ -228,6 +223,7 @@ TFrameK::~TFrameK()
     receivers::Unregister(Receiver::K_ParseAgenda);
     receivers::Unregister(Receiver::K_ParseAndShowCalendarEvents);
     receivers::Unregister(Receiver::K_ShowData);
+    receivers::Unregister(Receiver::K_QueryFailed);
 }
 
 void TFrameK::initFrame()
@@ -237,6 +233,7 @@ void TFrameK::initFrame()
     receivers::Register(Receiver::K_ParseAndShowCalendarEvents,
                         [this](const QString &json) { ParseAndShowCalendarEvents(json); });
     receivers::Register(Receiver::K_ShowData, [this](const QString &) { ShowData(); });
+    receivers::Register(Receiver::K_QueryFailed, [this](const QString &) { QueryFailed(); });
     FrameResized();
 }
 
@@ -316,6 +313,26 @@ void TFrameK::LeavePage()
 {
     // A query on its way keeps its wait: a reply that never comes must not block the next one.
     VertScrollBox1->setBuildingPaused(true);
+}
+
+void TFrameK::QueryFailed()
+{
+    // The month's marks stay as they were; the list says that it could not be loaded.
+    if (m_month.inFlight) {
+        m_month.inFlight = false;
+        if (std::exchange(m_month.again, false))
+            AskMonth();
+    }
+    if (!m_day.inFlight)
+        return;
+    m_replyWait->stop();
+    m_day.inFlight = false;
+    if (std::exchange(m_day.again, false)) {
+        AskDay();
+        return;
+    }
+    agenda_mustrefresh = true;
+    VertScrollBox1->showFailed(lan(1122), [this] { AskDay(); });
 }
 
 void TFrameK::AskDay()

@@ -36,6 +36,8 @@ public:
     void ParseAgenda(const QString &s);
     void ShowList();
     void ParseAndShowCalendarEvents(const QString &s);
+    // A day or month query got no reply.
+    void QueryFailed();
     void SaveChanges();
     bool SaveAgendaPlaatje();
 
