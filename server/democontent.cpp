@@ -23,6 +23,8 @@ constexpr quint32 kSeed = 20261214;
 constexpr int kAdCount = 300;
 constexpr qint64 kFirstOwnerId = 110;
 constexpr qint64 kFirstAdId = 5001;
+constexpr qint64 kAdvertiserId = 102;
+constexpr qint64 kTeamId = 103;
 
 // Prepared statements kept for the whole seed: most inserts repeat thousands of times.
 class Statements {
@@ -107,7 +109,7 @@ public:
     {
         const bool ok = categories() && cities() && owners() && ads() && agendaCategoryAds() && agendaEvents()
                         && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes()
-                        && logins() && mailings() && agendaMonthEvents();
+                        && logins() && mailings() && agendaMonthEvents() && demoAccountsAds();
         if (!ok)
             error = QStringLiteral("demo content could not be stored: %1").arg(m_failure);
         return ok;
@@ -733,6 +735,44 @@ private:
                           when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
         }
         return true;
+    }
+
+    // The advertiser's and the team member's own ads show every kind and every state of expiry
+    // on their My Content list: one ended, one ending within three days, one within hours. The
+    // bakery (the first ad) keeps what the search screens show of it. Set after everything else,
+    // so the rest of the guide is drawn as before.
+    bool demoAccountsAds()
+    {
+        struct Own {
+            int kind;
+            int daysLeft;  // from today; negative: ended
+            int hoursLeft; // added to the days
+        };
+        static const Own advertiser[] = {{0, 40, 0}, {1, -4, 0}, {2, 2, 14},  {0, 0, 5}, {3, 120, 0},
+                                         {1, 1, 2},  {2, 60, 0}, {1, 200, 0}, {3, 90, 0}};
+        static const Own team[] = {{2, -10, 0}, {0, 2, 0}, {3, 300, 0}, {1, 150, 0}, {0, 45, 0}};
+        const auto apply = [this](qint64 user, const Own *own, int count) {
+            QSqlQuery q =
+                sql::run(m_db, QStringLiteral("SELECT id FROM items WHERE user_id = ? AND id <> ? ORDER BY id"),
+                         {user, kFirstAdId});
+            QList<qint64> ids;
+            while (q.next())
+                ids.append(q.value(0).toLongLong());
+            // Every ad of the account gets a row (the last one again if the guide grows).
+            for (int k = 0; k < ids.size(); ++k) {
+                const Own &o = own[std::min(k, count - 1)];
+                const QDateTime ends = QDateTime::currentDateTime().addDays(o.daysLeft).addSecs(o.hoursLeft * 3600);
+                if (sql::change(
+                        m_db, QStringLiteral("UPDATE items SET itemkind = ?, credits = ?, removetime = ? WHERE id = ?"),
+                        {o.kind, o.kind * 2, stamp(ends), ids[k]})
+                    != 1)
+                    return false;
+            }
+            return true;
+        };
+        return (apply(kAdvertiserId, advertiser, int(std::size(advertiser)))
+                && apply(kTeamId, team, int(std::size(team))))
+               || fail(QStringLiteral("own ads of the demo accounts"));
     }
 
     bool mailings()

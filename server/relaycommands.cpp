@@ -11,6 +11,7 @@ const QHash<QString, RelayHandler> &relayHandlers()
         registerTransportCommands(t);
         registerItemCommands(t);
         registerAccountCommands(t);
+        registerMyContentCommands(t);
         return t;
     }();
     return table;

@@ -21,7 +21,8 @@ HttpResponse answerRelayPost(ServerContext &context, const HttpRequest &request)
 
 // Groups of relay commands, one file each.
 void registerTransportCommands(QHash<QString, RelayHandler> &table);
-void registerItemCommands(QHash<QString, RelayHandler> &table);    // relay_items.cpp
-void registerAccountCommands(QHash<QString, RelayHandler> &table); // relay_account.cpp
+void registerItemCommands(QHash<QString, RelayHandler> &table);      // relay_items.cpp
+void registerAccountCommands(QHash<QString, RelayHandler> &table);   // relay_account.cpp
+void registerMyContentCommands(QHash<QString, RelayHandler> &table); // relay_mycontent.cpp
 
 } // namespace ormsvale::server

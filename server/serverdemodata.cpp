@@ -8,7 +8,7 @@ const QList<DemoAccount> &demoAccounts()
 {
     static const QList<DemoAccount> accounts = {
         {101, QStringLiteral("anna@example.org"), QStringLiteral("anna-demo-1"), QStringLiteral("user")},
-        {102, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo-2"), QStringLiteral("advertiser")},
+        {102, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2"), QStringLiteral("advertiser")},
         {103, QStringLiteral("team@example.org"), QStringLiteral("team-demo-3"), QStringLiteral("team")},
         {104, QStringLiteral("nieuw@example.org"), QStringLiteral("nieuw-demo-4"), QStringLiteral("unconfirmed")},
     };

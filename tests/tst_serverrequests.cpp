@@ -101,7 +101,7 @@ private slots:
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         QVERIFY(db.open());
         m_anna = sessionOf("anna@example.org", "anna-demo-1");
-        m_bakker = sessionOf("bakker@example.org", "bakker-demo-2");
+        m_bakker = sessionOf("bakker@example.org", "bakker-demo2");
         m_team = sessionOf("team@example.org", "team-demo-3");
         for (const QString &token : {m_anna, m_bakker, m_team})
             QVERIFY2(session::isToken(token), qPrintable(token));
@@ -359,7 +359,7 @@ private slots:
         for (int i = 0; i < attempts::kPerMinute; ++i)
             QCOMPARE(ask(loginRequest(email, "wrong-" + QString::number(i))).value("a").toString(),
                      QStringLiteral("0"));
-        const QJsonObject refused = ask(loginRequest(email, "bakker-demo-2"));
+        const QJsonObject refused = ask(loginRequest(email, "bakker-demo2"));
         QCOMPARE(refused.value("a").toString(), QStringLiteral("0"));
         QVERIFY(!refused.contains(QLatin1String(session::kJsonKey)));
         QCOMPARE(ask(loginRequest("anna@example.org", "anna-demo-1")).value("a").toString(), QStringLiteral("101"));

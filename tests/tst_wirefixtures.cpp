@@ -205,6 +205,9 @@ QString applyState(const QJsonObject &state)
         {"agendarange", [](const QJsonValue &v) { agendarange = v.toInt(); }},
         {"agendamonth", [](const QJsonValue &v) { agendamonth = v.toInt(); }},
         {"agendayear", [](const QJsonValue &v) { agendayear = v.toInt(); }},
+        {"workitem.id", [](const QJsonValue &v) { workitem.id = v.toInt(); }},
+        {"clone_source_id", [](const QJsonValue &v) { clone_source_id = v.toInt(); }},
+        {"clone_new_id", [](const QJsonValue &v) { clone_new_id = v.toInt(); }},
         {"anitem.id",
          [](const QJsonValue &v) {
              receivers::RegisterField(ScreenField::B1B1_anitem_id, [id = v.toInt()] { return QString::number(id); });
