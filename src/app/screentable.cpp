@@ -4,6 +4,9 @@
 #include "screens/account/uframeX1.h"
 #include "screens/account/uframeX2.h"
 #include "screens/account/uframeX3.h"
+#include "screens/advertiser/uframeA6.h"
+#include "screens/advertiser/uframeD.h"
+#include "screens/advertiser/uframeD1.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -30,11 +33,14 @@ struct ScreenRow {
 // clang-format off
 constexpr ScreenRow kScreens[] = {
     {"A",    create<TframeA>},
+    {"A6",   create<TFrameA6>},
     {"B",    create<TframeB>},
     {"B1",   create<TframeB1>},
     {"B1B",  create<TFrameB1B>},
     {"B1B1", create<TFrameB1B1>},
     {"C",    create<TFrameC>},
+    {"D",    create<TFrameD>},
+    {"D1",   create<TFrameD1>},
     {"K",    create<TFrameK>},
     {"K3",   create<TFrameK3>},
     {"X",    create<TFrameX>},

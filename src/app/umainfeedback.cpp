@@ -5,6 +5,7 @@
 #include "app/shellservices.h"
 #include "common/logfile.h"
 #include "common/shellstate.h"
+#include "net/receivers.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
 #include "ui/pageframe.h"
@@ -277,6 +278,7 @@ void TForm1::qdlgDialogButtonClick(int buttonId)
     case 8: Timer1->start(); break;
     case 10: shellservices::SendRequest(38); break;
     case 11: shellservices::SendRequest(41); break;
+    case 12: receivers::Call(Receiver::D1_KloonOpslaan); break;
     case 15: shellservices::SendRequest(50); break;
     default:
         if (!shellservices::RunQuestionAction(nr))

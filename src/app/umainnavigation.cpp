@@ -272,6 +272,7 @@ void TForm1::btnMenu8Click()
     HideMenu();
     mycontent_refresh = true;
     mycontent_all = false;
+    mycontent_page = 0;
     if (profile.db_id <= 0)
         Toast(shellservices::Text(371), 2);
     else if (profile.is_team)
@@ -287,6 +288,7 @@ void TForm1::btnMenu10Click()
     HideMenu();
     mycontent_refresh = true;
     mycontent_all = true;
+    mycontent_page = 0;
     shellservices::SendRequest(47);
 }
 
@@ -617,7 +619,7 @@ void TForm1::imgbtn5Tap()
     switch (row->back) {
     case BackRule::ToPage: target = row->backTarget; break;
     case BackRule::ToReturnPage: target = frame ? frame->returnpage : QString(); break;
-    case BackRule::ByRanges: target = mycontent_ranges >= 51 ? QStringLiteral("A6") : QStringLiteral("A"); break;
+    case BackRule::ByRanges: target = mycontent_ranges >= 2 ? QStringLiteral("A6") : QStringLiteral("A"); break;
     default: break;
     }
     ShowPage(target, false, QString());

@@ -30,10 +30,13 @@ struct TShellState {
     // Editors' state read by Back and the home logo: non-zero while changes are not uploaded.
     int unsavedchanges = 0;
     // The advertiser's content list: refresh request, "all ads" for team members, and the number
-    // of entries of the last range list (Back from the list goes to the range list from 51 on).
+    // of entries of the last range list (from 2 on the list is read by range, and Back from it
+    // goes to the range list).
     bool mycontent_refresh = false;
     bool mycontent_all = false;
     int mycontent_ranges = 0;
+    // The range of 100 ads picked on the range list (0: the first).
+    int mycontent_page = 0;
     // The captions of those ranges of 100 ads ("first title - last title"), for the range list.
     QStringList mycontent_rangetexts;
 
@@ -57,5 +60,6 @@ inline auto &unsavedchanges = shellState.unsavedchanges;
 inline auto &mycontent_refresh = shellState.mycontent_refresh;
 inline auto &mycontent_all = shellState.mycontent_all;
 inline auto &mycontent_ranges = shellState.mycontent_ranges;
+inline auto &mycontent_page = shellState.mycontent_page;
 inline auto &mycontent_rangetexts = shellState.mycontent_rangetexts;
 inline auto &smallads_mustrefresh = shellState.smallads_mustrefresh;
