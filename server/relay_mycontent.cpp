@@ -245,8 +245,8 @@ QByteArray newAd(ServerContext &context, const QStringList &lines)
     if (title.isEmpty())
         return QByteArrayLiteral("0");
 
-    QStringList names = {QStringLiteral("user_id"),    QStringLiteral("subcat_id"), QStringLiteral("itemkind"),
-                         QStringLiteral("gpslat"),     QStringLiteral("gpslong"),   QStringLiteral("credits"),
+    QStringList names = {QStringLiteral("user_id"),    QStringLiteral("subcat_id"),  QStringLiteral("itemkind"),
+                         QStringLiteral("gpslat"),     QStringLiteral("gpslong"),    QStringLiteral("credits"),
                          QStringLiteral("publiceren"), QStringLiteral("removetime"), QStringLiteral("inserted"),
                          QStringLiteral("city_name")};
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
@@ -256,9 +256,10 @@ QByteArray newAd(ServerContext &context, const QStringList &lines)
         city ? sql::scalar(db, QStringLiteral("SELECT name FROM cities WHERE id = ?"), {*city}).toString() : QString();
     // Only a free ad may go public at once; a paid one is published (and paid) by its owner later.
     const bool publish = !isClone && *kind == 0 && line(lines, "PUBLICEREN") == QLatin1String("1");
-    QVariantList values = {*user, *subcat, *kind, *lat, *lng, 0, publish ? 1 : 0,
-                           isClone ? now : ends.toString(QStringLiteral("yyyy-MM-dd 00:00")),
-                           now, cityName};
+    QVariantList values = {
+        *user, *subcat, *kind,           *lat,
+        *lng,  0,       publish ? 1 : 0, isClone ? now : ends.toString(QStringLiteral("yyyy-MM-dd 00:00")),
+        now,   cityName};
     for (const auto &[form, column] : textColumns()) {
         names.append(QLatin1String(column));
         values.append(line(lines, form).left(kMaxTextLength));
@@ -277,9 +278,8 @@ QByteArray newAd(ServerContext &context, const QStringList &lines)
         }
     }
     const QString marks = QStringLiteral("?, ").repeated(names.size()).chopped(2);
-    const qint64 newId =
-        sql::insert(db, QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks),
-                    values);
+    const qint64 newId = sql::insert(
+        db, QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks), values);
     return newId > 0 ? QByteArray::number(newId) : QByteArrayLiteral("0");
 }
 

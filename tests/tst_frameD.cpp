@@ -5,8 +5,8 @@
 // picture copy asked), a delete after the question, a plain user refused by the server, and the
 // team member's ranges.
 
-#include "common/shellstate.h"
 #include "common/sessiontoken.h"
+#include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "net/itemupload.h"
 #include "net/udprequests.h"
@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -108,8 +109,9 @@ TFrameD *listPage(Shell &shell) { return shell.find<TFrameD>("TFrameD"); }
 [[nodiscard]] bool listShown(Shell &shell)
 {
     TFrameD *page = listPage(shell);
-    const bool shown = shell.waitUntil(
-        [page] { return page && currentpage == QLatin1String("D") && page->VertScrollBox1->state() != TBlockList::State::Loading; });
+    const bool shown = shell.waitUntil([page] {
+        return page && currentpage == QLatin1String("D") && page->VertScrollBox1->state() != TBlockList::State::Loading;
+    });
     if (shown && page->VertScrollBox1->count() > 0)
         page->VertScrollBox1->ensureBuilt(page->VertScrollBox1->count() - 1);
     return shown;
@@ -200,12 +202,12 @@ private slots:
 // text; positions become degrees; missing pictures and the free-text size take their defaults.
 void TstFrameD::readsTheListReply()
 {
-    const QString reply = QStringLiteral(
-        R"({"1":"{\"id\":\"7\",\"plaats\":\"Vlissingen\",\"itemkind\":\"2\",\"gpslat\":\"0.9075712\",)"
-        R"(\"gpslong\":\"x\",\"title\":\"Een\",\"removetime\":\"2030-01-02 10:00\",\"cat_id\":\"4\",)"
-        R"(\"subcat_id\":\"12\",\"keyword10\":\"TIEN\",\"displayname\":\"Jan\"}",)"
-        R"("2":{"id":"9","title":"Twee","fn_logo":"l.png","freetext_font_size":"18","credits":"abc"},)"
-        R"("4":{"id":"11","title":"Vier"}})");
+    const QString reply =
+        QStringLiteral(R"({"1":"{\"id\":\"7\",\"plaats\":\"Vlissingen\",\"itemkind\":\"2\",\"gpslat\":\"0.9075712\",)"
+                       R"(\"gpslong\":\"x\",\"title\":\"Een\",\"removetime\":\"2030-01-02 10:00\",\"cat_id\":\"4\",)"
+                       R"(\"subcat_id\":\"12\",\"keyword10\":\"TIEN\",\"displayname\":\"Jan\"}",)"
+                       R"("2":{"id":"9","title":"Twee","fn_logo":"l.png","freetext_font_size":"18","credits":"abc"},)"
+                       R"("4":{"id":"11","title":"Vier"}})");
     bool readable = false;
     const QList<tItem> ads = TFrameD::ParseList(reply, &readable);
     QVERIFY(readable);
@@ -248,10 +250,9 @@ void TstFrameD::asksForTheList_data()
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("own ads at once") << 1 << false << 0 << QStringList{"z=getmyitems", "my_id=102"};
     QTest::newRow("all-ads flag alone does not range") << 0 << true << 0 << QStringList{"z=getmyitems", "my_id=102"};
-    QTest::newRow("own ads by range") << 2 << false << 100
-                                      << QStringList{"z=getmyitemssf", "my_id=102", "skip=100"};
-    QTest::newRow("every ad, fourth range") << 4 << true << 300
-                                            << QStringList{"z=getmyitemssf", "my_id=-99", "skip=300"};
+    QTest::newRow("own ads by range") << 2 << false << 100 << QStringList{"z=getmyitemssf", "my_id=102", "skip=100"};
+    QTest::newRow("every ad, fourth range")
+        << 4 << true << 300 << QStringList{"z=getmyitemssf", "my_id=-99", "skip=300"};
 }
 
 void TstFrameD::asksForTheList()
@@ -311,11 +312,16 @@ void TstFrameD::hubTiles_data()
     QTest::addColumn<int>("publiceren");
     QTest::addColumn<QString>("kindWord");
     QTest::addColumn<QString>("timeLeft");
-    QTest::newRow("free, 2.6 days") << 0 << 2.6 << 1 << "337" << "203 3 205.";
-    QTest::newRow("paid, 5 hours") << 1 << 5.0 / 24 << 0 << "338" << "203 5 206.";
-    QTest::newRow("photos, 30 seconds") << 2 << 30.0 / 86400 << 1 << "339" << "319.";
-    QTest::newRow("etalage, 40 days") << 3 << 40.0 << 1 << "854" << "203 40 205.";
-    QTest::newRow("etalage, ended") << 3 << -1.0 << 0 << "854" << "204.";
+    QTest::newRow("free, 2.6 days") << 0 << 2.6 << 1 << "337"
+                                    << "203 3 205.";
+    QTest::newRow("paid, 5 hours") << 1 << 5.0 / 24 << 0 << "338"
+                                   << "203 5 206.";
+    QTest::newRow("photos, 30 seconds") << 2 << 30.0 / 86400 << 1 << "339"
+                                        << "319.";
+    QTest::newRow("etalage, 40 days") << 3 << 40.0 << 1 << "854"
+                                      << "203 40 205.";
+    QTest::newRow("etalage, ended") << 3 << -1.0 << 0 << "854"
+                                    << "204.";
 }
 
 void TstFrameD::hubTiles()
@@ -483,7 +489,8 @@ void TstFrameD::cloneOverTheFreeLimit()
 }
 
 // The server, not the client, decides who lists what: a plain user's session gets nothing of the
-// advertiser's ads nor of the team lists, while the advertiser's own session gets their ads.
+// advertiser's ads nor of the team lists, and stores no ad in the advertiser's name, while the
+// advertiser's own session does both.
 void TstFrameD::plainUserIsRefusedByTheServer()
 {
     testsupport::LocalServer server;
@@ -505,6 +512,13 @@ void TstFrameD::plainUserIsRefusedByTheServer()
     QCOMPARE(relay({"z=getmyitemssf", "my_id=-99", "skip=0"}, anna), QStringLiteral("0"));
     QCOMPARE(relay({"z=getmyitemssf", "my_id=102", "skip=0"}, anna), QStringLiteral("0"));
     QCOMPARE(relay({"z=getmyitemssf", "my_id=-99", "skip=0"}, bakker), QStringLiteral("0"));
+    // Nor can anyone store an ad in another user's name.
+    QFile form(testsupport::sourcePath(QStringLiteral("tests/fixtures/clone-form.txt")));
+    QVERIFY(form.open(QIODevice::ReadOnly));
+    QStringList clone = QString::fromUtf8(form.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    clone.replaceInStrings(QRegularExpression(QStringLiteral("^SUBCAT_ID=.*")), QStringLiteral("SUBCAT_ID=124"));
+    QCOMPARE(relay(clone, anna), QStringLiteral("0"));
+    QVERIFY(relay(clone, bakker).toInt() > 0);
     bool readable = false;
     const QList<tItem> own = TFrameD::ParseList(relay({"z=getmyitems", "my_id=102"}, bakker), &readable);
     QVERIFY(readable);

@@ -278,10 +278,10 @@ void TForm1::qdlgDialogButtonClick(int buttonId)
     case 8: Timer1->start(); break;
     case 10: shellservices::SendRequest(38); break;
     case 11: shellservices::SendRequest(41); break;
-    case 12: receivers::Call(Receiver::D1_KloonOpslaan); break;
     case 15: shellservices::SendRequest(50); break;
     default:
-        if (!shellservices::RunQuestionAction(nr))
+        // A paid clone's question: the hub stores the copy unless a test stands in for it.
+        if (!shellservices::RunQuestionAction(nr) && !(nr == 12 && receivers::Call(Receiver::D1_KloonOpslaan)))
             Log(QStringLiteral("Question %1: no action registered").arg(nr));
         break;
     }

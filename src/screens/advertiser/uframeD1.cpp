@@ -248,8 +248,8 @@ void TFrameD1::BuildTitle()
         delete child;
     const double sc = Scale();
     Rectangle1->setFixedHeight(int(kTitlePanelHeight * sc));
-    const int bottom = Items(shell())->showtitle(Rectangle1, 5, int(RoundHalfEven(kTitlePanelHeight * sc - 6)),
-                                                 m_item, false, false, false);
+    const int bottom = Items(shell())->showtitle(Rectangle1, 5, int(RoundHalfEven(kTitlePanelHeight * sc - 6)), m_item,
+                                                 false, false, false);
     for (QWidget *child : Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         child->show();
     Rectangle1->setFixedHeight(std::max(1, bottom));
