@@ -125,7 +125,7 @@ void TstFrameK::openAgendaOn(const QDate &day)
     QVERIFY(listSettled(agenda()->VertScrollBox1));
     if (agenda()->AgendaDay() != day) {
         agenda()->TMSFMXCalendar1DaySelect(day);
-        QVERIFY(served.shell->waitUntil([this] { return !agenda_mustrefresh; }));
+        QVERIFY(served.shell->waitUntil([] { return !agenda_mustrefresh; }));
         QVERIFY(listSettled(agenda()->VertScrollBox1));
     }
     QCOMPARE(agenda()->AgendaDay(), day);
