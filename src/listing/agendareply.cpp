@@ -1,6 +1,7 @@
 #include "listing/agendareply.h"
 
 #include "common/texthelpers.h"
+#include "net/listedad.h"
 #include "protocol/jsonmembers.h"
 
 #include <QJsonArray>
@@ -16,27 +17,7 @@ tItem ReadEvent(const QJsonObject &o, bool withDate)
     it.kind = Int(o, "itemkind");
     it.title = Text(o, "title");
     it.subtitle = Text(o, "headline");
-    it.fn_logo = Text(o, "fn_logo");
-    if (it.fn_logo.isEmpty())
-        it.fn_logo = QStringLiteral("Logo.png");
-    it.title_is_picture = Int(o, "title_is_picture");
-    it.title_picture_fn = Text(o, "title_picture_fn");
-    if (it.title_picture_fn.isEmpty())
-        it.title_picture_fn = QStringLiteral("banner.png");
-    it.title_font_name = Text(o, "title_font_name");
-    it.title_font_color = Int64(o, "title_font_color");
-    it.title_font_size = Int(o, "title_font_size");
-    it.title_bg_color = Int64(o, "title_bg_color");
-    it.title_style = Int(o, "title_style");
-    it.subtitle_font_size = Int(o, "subtitle_font_size");
-    it.subtitle_font_style = Int(o, "subtitle_font_style");
-    it.subtitle_font_color = Int64(o, "subtitle_font_color");
-    it.freetext_font_size = Int(o, "freetext_font_size", 14);
-    it.freetext_font_style = Int(o, "freetext_font_style");
-    it.freetext_font_color = Int64(o, "freetext_font_color");
-    it.freetext_bg_color = Int64(o, "freetext_bg_color");
-    it.subtitle_font_name = Text(o, "subtitle_font_name");
-    it.freetext_font_name = Text(o, "freetext_font_name");
+    listedad::ReadTitleStyle(o, it);
     it.freetext = Text(o, "agendatekst");
     it.alerttext = Text(o, "cityname");
     it.website = Text(o, "url");

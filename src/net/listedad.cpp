@@ -11,15 +11,8 @@ using jsonmember::Int;
 using jsonmember::Int64;
 using jsonmember::Text;
 
-void ReadListedAd(const QJsonObject &o, tItem &item)
+void ReadTitleStyle(const QJsonObject &o, tItem &item)
 {
-    item.id = Int(o, "id");
-    item.user_id = Int(o, "user_id");
-    item.kind = Int(o, "itemkind");
-    item.gpslat = Float(o, "gpslat");
-    item.gpslong = Float(o, "gpslong");
-    item.title = Text(o, "title");
-    item.subtitle = Text(o, "subtitle");
     item.fn_logo = Text(o, "fn_logo");
     if (item.fn_logo.isEmpty())
         item.fn_logo = QStringLiteral("Logo.png");
@@ -41,6 +34,18 @@ void ReadListedAd(const QJsonObject &o, tItem &item)
     item.subtitle_font_style = Int(o, "subtitle_font_style");
     item.freetext_font_style = Int(o, "freetext_font_style");
     item.freetext_font_size = Int(o, "freetext_font_size", 14);
+}
+
+void ReadListedAd(const QJsonObject &o, tItem &item)
+{
+    item.id = Int(o, "id");
+    item.user_id = Int(o, "user_id");
+    item.kind = Int(o, "itemkind");
+    item.gpslat = Float(o, "gpslat");
+    item.gpslong = Float(o, "gpslong");
+    item.title = Text(o, "title");
+    item.subtitle = Text(o, "subtitle");
+    ReadTitleStyle(o, item);
     item.credits = Int(o, "credits");
     item.publiceren = Int(o, "publiceren");
     item.blokkeren = Int(o, "blokkeren");

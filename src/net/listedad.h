@@ -11,4 +11,9 @@ namespace listedad {
 // default file. Keys that differ between lists are left to the caller.
 void ReadListedAd(const QJsonObject &o, tItem &item);
 
+// The members that style an ad's title block, the same in every list that shows one: logo and
+// banner (a missing name becomes the default file), and font name, colour, size and style of
+// title, subtitle and free text.
+void ReadTitleStyle(const QJsonObject &o, tItem &item);
+
 } // namespace listedad

@@ -6,6 +6,7 @@
 #include "listing/blocklist.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
+#include "net/listedad.h"
 #include "net/receivers.h"
 #include "net/udmhttp.h"
 #include "protocol/jsonmembers.h"
@@ -68,19 +69,8 @@ tItem TFrameD::ReadMyItem(const QJsonObject &o)
     it.gpslong = Float(o, "gpslong") * 180.0 / M_PI;
     it.title = Text(o, "title");
     it.subtitle = Text(o, "subtitle");
-    it.fn_logo = Text(o, "fn_logo");
-    if (it.fn_logo.isEmpty())
-        it.fn_logo = QStringLiteral("Logo.png");
+    listedad::ReadTitleStyle(o, it);
     it.dx = 0;
-    it.title_is_picture = Int(o, "title_is_picture");
-    it.title_picture_fn = Text(o, "title_picture_fn");
-    if (it.title_picture_fn.isEmpty())
-        it.title_picture_fn = QStringLiteral("banner.png");
-    it.title_font_name = Text(o, "title_font_name");
-    it.title_font_color = Int64(o, "title_font_color");
-    it.title_bg_color = Int64(o, "title_bg_color");
-    it.title_font_size = Int(o, "title_font_size");
-    it.title_style = Int(o, "title_style");
     it.credits = Int(o, "credits");
     it.publiceren = Int(o, "publiceren");
     it.blokkeren = Int(o, "blokkeren");
@@ -105,18 +95,9 @@ tItem TFrameD::ReadMyItem(const QJsonObject &o)
     it.allowcomments = Int(o, "allowcomments");
     it.notificationtext1 = Text(o, "notificationtext1");
     it.notificationtext2 = Text(o, "notificationtext2");
-    it.subtitle_font_size = Int(o, "subtitle_font_size");
-    it.subtitle_font_style = Int(o, "subtitle_font_style");
-    it.subtitle_font_color = Int64(o, "subtitle_font_color");
     it.photo1 = Text(o, "photo1");
     it.photo2 = Text(o, "photo2");
     it.photo3 = Text(o, "photo3");
-    it.freetext_font_size = Int(o, "freetext_font_size", 14);
-    it.freetext_font_style = Int(o, "freetext_font_style");
-    it.freetext_font_color = Int64(o, "freetext_font_color");
-    it.freetext_bg_color = Int64(o, "freetext_bg_color");
-    it.subtitle_font_name = Text(o, "subtitle_font_name");
-    it.freetext_font_name = Text(o, "freetext_font_name");
     it.extrawebsite = Text(o, "extrawebsite");
     it.extrawebsitecaption = Text(o, "extrawebsitecaption");
     it.badgenumber = Int(o, "badgenumber");
