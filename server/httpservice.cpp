@@ -2,6 +2,7 @@
 #include "mapservices.h"
 
 #include "listenaddresses.h"
+#include "pictureuploads.h"
 #include "relaycommands.h"
 #include "servercontext.h"
 
@@ -149,6 +150,7 @@ const QHash<QString, HttpHandler> &httpRoutes()
     static const QHash<QString, HttpHandler> routes = [] {
         QHash<QString, HttpHandler> r = {
             {QStringLiteral("/inc/aj_upload_data.php"), &answerRelayPost},
+            {QLatin1String(kPictureUploadPath), &answerPictureUpload},
         };
         addMapServiceRoutes(r);
         return r;

@@ -108,6 +108,10 @@ public:
     bool HelpShown() const;
     void ToggleLogPanel();
 
+    // --- pictures (umainpictures.cpp)
+    int Save_Picture(int item_id, int welke, const QString &atext) override;
+    int Delete_Picture(int item_id, int welke, const QString &atext) override;
+
     // Fields the screens and the other parts of the shell read.
     int IdleCount = 0;
     bool form2visible = false;

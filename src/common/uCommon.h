@@ -593,6 +593,8 @@ struct TCommonState {
     tItemComment itemcomment;
     tKlantVolgComment klantvolgcomment;
     tCouleurLocale currentcl = FreshCouleurLocale(profile.language);
+    // The gallery of the ad being shown or edited, slot 0..9 for positions 1..10.
+    std::array<TEtalage, 10> etalage;
     QString currentpage;
     bool versionchanged = false;
     bool taalnrs = false;
@@ -643,6 +645,7 @@ inline auto &agendaitem = commonState.agendaitem;
 inline auto &itemcomment = commonState.itemcomment;
 inline auto &klantvolgcomment = commonState.klantvolgcomment;
 inline auto &currentcl = commonState.currentcl;
+inline auto &etalage = commonState.etalage;
 inline auto &currentpage = commonState.currentpage;
 inline auto &versionchanged = commonState.versionchanged;
 inline auto &taalnrs = commonState.taalnrs;

@@ -147,6 +147,8 @@ QString bracketed(const QString &s) { return QLatin1Char('[') + s + QLatin1Char(
 
 QString ServerHttpUrl(const tComm &c, const QString &path, bool https) { return serverTarget(c, path, https).url; }
 
+bool ServerHttpIpv6Only(const tComm &c, bool https) { return serverTarget(c, QString(), https).ipv6Only; }
+
 QString RelayUrl(const tComm &c) { return ServerHttpUrl(c, QString::fromLatin1(kRelayPath), c.only_https == 1); }
 
 int HttpPortOverride() { return g_httpPort.load(std::memory_order_acquire); }

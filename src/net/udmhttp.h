@@ -40,6 +40,8 @@ QString bracketed(const QString &s);
 // unless `comm.ipv` is 4; an IPv6 literal is bracketed always (a URL needs it). The
 // development port (--http-port) is applied.
 QString ServerHttpUrl(const tComm &c, const QString &path, bool https);
+// Whether that address must be reached over IPv6 only (a bracketed host name).
+bool ServerHttpIpv6Only(const tComm &c, bool https);
 // The relay address: https when `only_https` is 1, else plain http.
 QString RelayUrl(const tComm &c);
 

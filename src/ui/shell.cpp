@@ -7,6 +7,10 @@
 
 double IShell::WindowScale() const { return uiscale > 0 ? uiscale : 1.0; }
 
+// A shell without a server connection uploads nothing.
+int IShell::Save_Picture(int, int, const QString &) { return 2; }
+int IShell::Delete_Picture(int, int, const QString &) { return 1; }
+
 void IShell::setLabelFontSize(double size, QWidget *alabel) const
 {
     if (!alabel)

@@ -33,6 +33,12 @@ public:
     // The busy indicator's count: +1 when work starts, -1 when it ends, 0 clears it.
     virtual void AniAan(int waarde) = 0;
 
+    // --- pictures on the server. Save_Picture sends the prepared file of picture `welke` and
+    // stores the name the server gives it where that number's picture is kept: 0 done, 2 failed
+    // or refused. Delete_Picture asks the server to drop the picture named `atext`: 0 sent, 1
+    // failed. Both block their caller (not the window) for the exchange.
+    virtual int Save_Picture(int item_id, int welke, const QString &atext);
+    virtual int Delete_Picture(int item_id, int welke, const QString &atext);
     // --- the idle pass that hands results of background work to the screens
     virtual void WakeIdle() = 0;
 
