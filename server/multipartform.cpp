@@ -114,7 +114,8 @@ std::optional<QList<FormField>> parseMultipart(QByteArrayView body, QByteArrayVi
         if (fields.size() == kMaxFormFields)
             return std::nullopt;
         FormField field;
-        const QByteArrayView headers = headEnd < headStart ? QByteArrayView() : body.sliced(headStart, headEnd - headStart);
+        const QByteArrayView headers =
+            headEnd < headStart ? QByteArrayView() : body.sliced(headStart, headEnd - headStart);
         if (!readPartHeaders(headers, field))
             return std::nullopt;
         const qsizetype contentStart = headEnd + 4;

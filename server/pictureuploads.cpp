@@ -145,18 +145,26 @@ void nameInRecord(ServerContext &context, const PictureSlot &slot, qint64 id, co
     sql::change(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(slot.table, slot.column), {name, id});
 }
 
-void forgetInRecord(ServerContext &context, const PictureSlot &slot, qint64 id, const QString &oldName)
+// The record forgets the picture. A gallery slot is named by its position alone: the client
+// sends the name of its local copy when the slot was edited before, so the slot is emptied
+// whatever the name. Returns the name the record held, which is the file to remove.
+QString forgetInRecord(ServerContext &context, const PictureSlot &slot, qint64 id, const QString &oldName)
 {
     const QSqlDatabase db = context.db.database();
     if (id <= 0 || slot.table.isEmpty())
-        return;
+        return QString();
     if (slot.gallerySlot > 0) {
-        sql::change(db, QStringLiteral("UPDATE etalage SET photo_fn = '' WHERE item_id = ? AND volgnr = ? AND photo_fn = ?"),
-                    {id, slot.gallerySlot, oldName});
-        return;
+        const QString held =
+            sql::scalar(db, QStringLiteral("SELECT photo_fn FROM etalage WHERE item_id = ? AND volgnr = ?"),
+                        {id, slot.gallerySlot})
+                .toString();
+        sql::change(db, QStringLiteral("UPDATE etalage SET photo_fn = '' WHERE item_id = ? AND volgnr = ?"),
+                    {id, slot.gallerySlot});
+        return held;
     }
     sql::change(db, QStringLiteral("UPDATE %1 SET %2 = '' WHERE id = ? AND %2 = ?").arg(slot.table, slot.column),
                 {id, oldName});
+    return oldName;
 }
 
 // Names the server gives: "u" + id + "_" + number + "_" + 12 random hexadecimal digits.
@@ -217,10 +225,10 @@ QByteArray remove(ServerContext &context, const UploadForm &form, const PictureS
     // Something not created yet has no picture to lose.
     if (id <= 0 || !IsPlainFileName(name))
         return kRefused;
-    forgetInRecord(context, slot, id, name);
+    const QString held = forgetInRecord(context, slot, id, name);
     // Only a file this server stored for this picture goes; demo pictures are drawn again.
-    if (name.startsWith(uploadPrefix(id, welke)) && !context.options.dataDir.isEmpty())
-        QFile::remove(QDir(context.options.dataDir).filePath(folderOf(welke) + QLatin1Char('/') + name));
+    if (IsPlainFileName(held) && held.startsWith(uploadPrefix(id, welke)) && !context.options.dataDir.isEmpty())
+        QFile::remove(QDir(context.options.dataDir).filePath(folderOf(welke) + QLatin1Char('/') + held));
     return "0";
 }
 

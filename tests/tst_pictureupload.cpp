@@ -27,7 +27,10 @@ namespace {
 const QString kFixedSession = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QByteArray kFixedBoundary = "----OrmsvaleFormBoundaryTEST";
 
-QString fixture(const QString &name) { return testsupport::sourcePath(QStringLiteral("tests/fixtures/upload/") + name); }
+QString fixture(const QString &name)
+{
+    return testsupport::sourcePath(QStringLiteral("tests/fixtures/upload/") + name);
+}
 
 // A picture whose corners differ, so that any crop, flip or re-encoding shows.
 QImage cornerPicture()
@@ -150,9 +153,9 @@ void TstPictureUpload::formsAsRecorded_data()
     QTest::newRow("no file part") << "nofile.bin"
                                   << MultipartBody(UploadParts(7, 55, QString(), 104729, LocalFileName(55), {}),
                                                    kFixedBoundary);
-    QTest::newRow("deletion, multipart")
-        << "delete-multipart.bin"
-        << MultipartBody(partsOfLines(DeleteLines(5012, 103, longComment, 102, false)), kFixedBoundary);
+    QTest::newRow("deletion, multipart") << "delete-multipart.bin"
+                                         << MultipartBody(partsOfLines(DeleteLines(5012, 103, longComment, 102, false)),
+                                                          kFixedBoundary);
     QTest::newRow("deletion, form") << "delete-form.bin"
                                     << wire::formBody(DeleteLines(5012, 103, longComment, 102, true));
     SetSessionToken(QString());
@@ -180,7 +183,8 @@ void TstPictureUpload::parserReadsWhatTheClientWrites()
     QStringList names;
     for (const auto &f : *fields)
         names << QString::fromUtf8(f.name);
-    QCOMPARE(names.join(QLatin1Char(',')), QStringLiteral("dummy,fileToUpload,item_id,comment,token,welke,sid,nocache"));
+    QCOMPARE(names.join(QLatin1Char(',')),
+             QStringLiteral("dummy,fileToUpload,item_id,comment,token,welke,sid,nocache"));
     QCOMPARE(fields->at(1).fileName, QByteArray("alogo.png"));
     QCOMPARE(fields->at(1).value, QByteArray("\x89PNG\r\n\x1a\n-bytes-", 16));
     QCOMPARE(fields->at(3).value, QByteArray("logo_5012.png"));
@@ -229,7 +233,8 @@ void TstPictureUpload::uploadFetchAndDelete()
     testsupport::LocalServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     testsupport::pointClientAt(server.ports());
-    const qint64 ad = storeValue(server.dataDir(), QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = 102")).toLongLong();
+    const qint64 ad =
+        storeValue(server.dataDir(), QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = 102")).toLongLong();
     QVERIFY(ad > 0);
     prepareLogo();
     SetSessionToken(sessionOf(server, "bakker@example.org", "bakker-demo2"));
@@ -263,11 +268,13 @@ void TstPictureUpload::refusedByTheServer_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("file");
     const QByteArray png = pngOf(cornerPicture());
-    QTest::newRow("another user's ad") << "anna@example.org" << "anna-demo-1" << png;
+    QTest::newRow("another user's ad") << "anna@example.org"
+                                       << "anna-demo-1" << png;
     QTest::newRow("no session") << QString() << QString() << png;
-    QTest::newRow("not a picture") << "bakker@example.org" << "bakker-demo2" << QByteArray("<?php echo 1; ?>");
-    QTest::newRow("too large") << "bakker@example.org" << "bakker-demo2"
-                               << png + QByteArray(int(kMaxPictureBytes), '\0');
+    QTest::newRow("not a picture") << "bakker@example.org"
+                                   << "bakker-demo2" << QByteArray("<?php echo 1; ?>");
+    QTest::newRow("too large") << "bakker@example.org"
+                               << "bakker-demo2" << png + QByteArray(int(kMaxPictureBytes), '\0');
 }
 
 void TstPictureUpload::refusedByTheServer()
@@ -278,7 +285,8 @@ void TstPictureUpload::refusedByTheServer()
     testsupport::LocalServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     testsupport::pointClientAt(server.ports());
-    const qint64 ad = storeValue(server.dataDir(), QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = 102")).toLongLong();
+    const qint64 ad =
+        storeValue(server.dataDir(), QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = 102")).toLongLong();
     const auto logoOfAd = [&] {
         return storeValue(server.dataDir(), QStringLiteral("SELECT fn_logo FROM items WHERE id = ?"), {ad}).toString();
     };
@@ -290,8 +298,8 @@ void TstPictureUpload::refusedByTheServer()
     using namespace pictureupload;
     httppost::Options o;
     o.contentType = MultipartContentType(kFixedBoundary);
-    const QByteArray body =
-        MultipartBody(UploadParts(int(ad), 1, QString(), wire::randomUploadToken(), LocalFileName(1), file), kFixedBoundary);
+    const QByteArray body = MultipartBody(
+        UploadParts(int(ad), 1, QString(), wire::randomUploadToken(), LocalFileName(1), file), kFixedBoundary);
     const httppost::Result r = httppost::post(ServerHttpUrl(comm, QLatin1String(kUploadPath), false), body, o);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.body, QByteArray("1"));
@@ -315,7 +323,9 @@ void TstPictureUpload::unusableReplyRenamesNothing()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, reply);
-    HttpPeer peer(kV4, [status, reply](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{status, reply}; });
+    HttpPeer peer(kV4, [status, reply](const QByteArray &, const QByteArray &) {
+        return HttpPeer::Reply{status, reply};
+    });
     SetHttpPortOverride(peer.port());
     prepareLogo();
     QCOMPARE(pictureupload::Upload(comm, 5012, 1, QString()).result, 2);

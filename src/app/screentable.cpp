@@ -4,9 +4,13 @@
 #include "screens/account/uframeX1.h"
 #include "screens/account/uframeX2.h"
 #include "screens/account/uframeX3.h"
+#include "screens/account/uframeY1.h"
+#include "screens/account/uframeY2.h"
 #include "screens/advertiser/uframeA6.h"
 #include "screens/advertiser/uframeD.h"
 #include "screens/advertiser/uframeD1.h"
+#include "screens/advertiser/uframeM2A1.h"
+#include "screens/advertiser/uframeM2A2.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -43,10 +47,14 @@ constexpr ScreenRow kScreens[] = {
     {"D1",   create<TFrameD1>},
     {"K",    create<TFrameK>},
     {"K3",   create<TFrameK3>},
+    {"M2A1", create<TFrameM2A1>},
+    {"M2A2", create<TFrameM2A2>},
     {"X",    create<TFrameX>},
     {"X1",   create<TFrameX1>},
     {"X2",   create<TFrameX2>},
     {"X3",   create<TFrameX3>},
+    {"Y1",   create<TFrameY1>},
+    {"Y2",   create<TFrameY2>},
 };
 // clang-format on
 

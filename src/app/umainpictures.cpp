@@ -5,6 +5,8 @@
 #include "listing/listingstate.h"
 #include "net/pictureupload.h"
 #include "net/requestglobals.h"
+#include "screens/advertiser/uframeM2A1.h"
+#include "screens/advertiser/uframeM2A2.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ int TForm1::Save_Picture(int item_id, int welke, const QString &atext)
     AniAan(-1);
     if (reply.result == pictureupload::kUploaded) {
         StoreReturnedName(welke, reply.newName);
+        // An editor on screen keeps its target's field in step with the server's name.
+        if (auto *crop = qobject_cast<TFrameM2A1 *>(FrameOf(currentpage)))
+            crop->SetNewFilename(reply.newName);
+        if (auto *photo = qobject_cast<TFrameM2A2 *>(FrameOf(currentpage)))
+            photo->SetNewFilename(reply.newName);
     } else {
         Log(QStringLiteral("Error upload2: ") + reply.why);
     }

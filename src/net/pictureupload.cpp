@@ -20,7 +20,7 @@ constexpr const char *kCrlf = "\r\n";
 QByteArray contentTypeOf(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? QByteArray("image/jpeg")
-                                                                          : QByteArray("image/png");
+                                                                         : QByteArray("image/png");
 }
 
 httppost::Result post(const tComm &c, const QByteArray &body, httppost::Options o)
@@ -111,9 +111,8 @@ QList<FormPart> UploadParts(int itemId, int welke, const QString &atext, int tok
 QStringList DeleteLines(int itemId, int welke, const QString &atext, qint64 userId, bool formEncoded)
 {
     QStringList lines{
-        QStringLiteral("dummy=dummy"),        QStringLiteral("item_id=%1").arg(itemId),
-        QStringLiteral("comment=") + atext,   QStringLiteral("token=delete"),
-        QStringLiteral("welke=%1").arg(welke),
+        QStringLiteral("dummy=dummy"),  QStringLiteral("item_id=%1").arg(itemId), QStringLiteral("comment=") + atext,
+        QStringLiteral("token=delete"), QStringLiteral("welke=%1").arg(welke),
     };
     const QString user = QStringLiteral("user_id=%1").arg(userId);
     if (formEncoded)

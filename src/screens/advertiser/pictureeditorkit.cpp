@@ -1,0 +1,193 @@
+#include "screens/advertiser/pictureeditorkit.h"
+
+#include "common/uLanguage.h"
+#include "net/udmpictures.h"
+#include "protocol/pictures.h"
+#include "screens/advertiser/croparea.h"
+#include "screens/discovery/discoverykit.h"
+#include "ui/tapbutton.h"
+#include "ui/uistyle.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeData>
+
+using namespace discovery;
+
+namespace pictureeditor {
+namespace {
+
+const QColor kSourceFill(0xFF, 0xFF, 0xFF);
+const QColor kDeleteRed(0xB7, 0x1C, 0x1C);
+
+TTapButton *Button(QWidget *parent, const QString &name, bool main)
+{
+    auto *b = new TTapButton(parent);
+    b->setObjectName(name);
+    b->setCornerRadius(6);
+    if (main) {
+        b->setFill(ui::kButtonBlue);
+        b->setTextColor(Qt::white);
+    } else {
+        b->setFill(kSourceFill);
+        b->setStroke(ui::kButtonBlue, 1);
+        b->setTextColor(ui::kButtonBlue);
+    }
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void Caption(TTapButton *b, const QString &text)
+{
+    b->setText(text);
+    b->setAccessibleName(text);
+}
+
+} // namespace
+
+Buttons AddButtons(QWidget *frame, QBoxLayout *page)
+{
+    Buttons b;
+    b.holder = new QWidget(frame);
+    b.holder->setObjectName(QStringLiteral("ButtonBar"));
+    auto *rows = new QVBoxLayout(b.holder);
+    auto *sources = new QHBoxLayout;
+    auto *edits = new QHBoxLayout;
+    rows->addLayout(sources);
+    rows->addLayout(edits);
+    b.file = Button(b.holder, QStringLiteral("btnOpenFile"), true);
+    b.paste = Button(b.holder, QStringLiteral("btnPaste"), false);
+    b.library = Button(b.holder, QStringLiteral("btnLibrary"), true);
+    b.camera = Button(b.holder, QStringLiteral("btnCamera"), true);
+    b.rotate = Button(b.holder, QStringLiteral("btnRotate"), false);
+    b.remove = Button(b.holder, QStringLiteral("btnDelete"), false);
+    b.remove->setStroke(kDeleteRed, 1);
+    b.remove->setTextColor(kDeleteRed);
+    for (TTapButton *s : {b.file, b.paste, b.library, b.camera})
+        sources->addWidget(s, 1);
+    edits->addWidget(b.rotate, 1);
+    edits->addWidget(b.remove, 1);
+    const bool device = DeviceSourcesAvailable();
+    b.library->setVisible(device);
+    b.camera->setVisible(device);
+    page->addWidget(b.holder);
+    return b;
+}
+
+void SetButtonTexts(const Buttons &b)
+{
+    Caption(b.file, lan(866));
+    Caption(b.paste, lan(865));
+    Caption(b.library, lan(186));
+    Caption(b.camera, lan(187));
+    Caption(b.rotate, lan(1260));
+    Caption(b.remove, lan(1261));
+}
+
+void SizeButtons(const Buttons &b)
+{
+    const double sc = Scale();
+    auto *rows = static_cast<QVBoxLayout *>(b.holder->layout());
+    const int side = LandscapeInset(b.holder->parentWidget()) + px(10);
+    rows->setContentsMargins(side, px(8), side, px(10));
+    rows->setSpacing(px(8));
+    for (int i = 0; i < rows->count(); ++i)
+        if (auto *row = qobject_cast<QHBoxLayout *>(rows->itemAt(i)->layout()))
+            row->setSpacing(px(8));
+    for (TTapButton *button : {b.file, b.paste, b.library, b.camera, b.rotate, b.remove}) {
+        button->setFixedHeight(px(40));
+        ui::SetScaledFont(button, 13, sc);
+    }
+}
+
+bool DeviceSourcesAvailable()
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+QString PermissionPageForLibrary()
+{
+    return permissions.Write_external_storage ? QString() : QStringLiteral("Y1");
+}
+
+QString PermissionPageForCamera()
+{
+    if (!permissions.Camera)
+        return QStringLiteral("Y2");
+    return PermissionPageForLibrary();
+}
+
+QImage ReadPictureFile(const QString &path, QString *why)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *why = lan(1262);
+        return {};
+    }
+    if (info.size() > kMaxPictureBytes) {
+        *why = lan(1263);
+        return {};
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(512); // MiB of decoded pixels: a 10 MiB file may not inflate further
+    const QImage image = reader.read();
+    if (image.isNull())
+        *why = lan(1262);
+    return image;
+}
+
+QImage ClipboardPicture()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return {};
+    return qvariant_cast<QImage>(data->imageData());
+}
+
+QString PictureFileFilter() { return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"); }
+
+void ShowStoredPicture(TCropArea *area, int welke, const QString &name)
+{
+    if (!IsPlainFileName(name))
+        return;
+    QImage local;
+    if (QFile::exists(datadir + name) && local.load(datadir + name)) {
+        area->setPictureInFrame(local);
+        return;
+    }
+    if (!dmpictures)
+        return;
+    TPictureTarget target;
+    target.receiver = area;
+    target.show = [area](int, const QString &, const QImage &image, QSize) {
+        if (!area->hasPicture()) // the user picked another meanwhile
+            area->setPictureInFrame(image);
+    };
+    dmpictures->Get_picture2(welke, name, target);
+}
+
+QLabel *EmptyHint(QWidget *area, const QString &name)
+{
+    auto *hint = new QLabel(area);
+    hint->setObjectName(name);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto *layout = new QVBoxLayout(area);
+    layout->addWidget(hint);
+    return hint;
+}
+
+} // namespace pictureeditor
