@@ -15,9 +15,11 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QUuid>
 
 namespace testsupport {
 
@@ -266,6 +268,26 @@ QString loginRequest(const QString &email, const QString &password, const QStrin
         .add(QStringLiteral("h"), "")
         .add(QStringLiteral("q"), "1");
     return r.toString();
+}
+
+QVariant storeValue(const QString &dataDir, const QString &statement, const QVariantList &values)
+{
+    const QString connection = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(statement);
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            if (q.exec() && q.next())
+                value = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
 }
 
 QString logText()

@@ -118,6 +118,10 @@ QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QStrin
 // The login request (numbered request 1) of a device, in the client's member order.
 QString loginRequest(const QString &email, const QString &password, const QString &language = QStringLiteral("EN"));
 
+// The first value a statement (with ? placeholders) reads from a test server's store; invalid
+// when it reads nothing.
+QVariant storeValue(const QString &dataDir, const QString &statement, const QVariantList &values = {});
+
 // What the client's log file holds so far.
 QString logText();
 

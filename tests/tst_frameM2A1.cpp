@@ -1,12 +1,13 @@
+#include "common/sessiontoken.h"
+#include "common/uLanguage.h"
+#include "listing/listingstate.h"
 #include "screens/account/uframeY1.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/screenstate.h"
-#include "listing/listingstate.h"
-#include "shellfixture.h"
+#include "servedfixture.h"
 #include "testsupport.h"
-#include "common/uLanguage.h"
 #include "ui/tapbutton.h"
 
 #include <QLabel>
@@ -62,6 +63,7 @@ private slots:
     void placingByWheelAndKeys();
     void galleryDeleteIsNotUndoneByTheUpload();
     void devicePicturesAskPermission();
+    void editedLogoReachesTheAd();
     void screenshots();
 };
 
@@ -190,8 +192,8 @@ void TstFrameM2A1::placingByWheelAndKeys()
     auto *area = editor->Rectangle1;
     QVERIFY(editor->OpenFile(source));
     const QRectF start = area->pictureRect();
-    QWheelEvent notch(area->rect().center(), area->mapToGlobal(area->rect().center()), {}, QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent notch(area->rect().center(), area->mapToGlobal(area->rect().center()), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(area, &notch);
     QCOMPARE(area->pictureRect().width(), start.width() + 2);
     QCOMPARE(area->pictureRect().center(), start.center());
@@ -271,6 +273,53 @@ void TstFrameM2A1::devicePicturesAskPermission()
     QCOMPARE(currentpage, QStringLiteral("Y2"));
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("M2A1"));
+}
+
+// The road of a logo: cut in the editor, uploaded by the window (the server names it in the ad
+// and the local copy takes that name), then deleted again; page changes wait for neither.
+void TstFrameM2A1::editedLogoReachesTheAd()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    const QString data = served.server->dataDir();
+    const qint64 ad =
+        testsupport::storeValue(data, QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = 102")).toLongLong();
+    const auto logoOfAd = [&] {
+        return testsupport::storeValue(data, QStringLiteral("SELECT fn_logo FROM items WHERE id = ?"), {ad}).toString();
+    };
+    SetSessionToken(testsupport::numberedRequest(
+                        testsupport::kV4, served.server->ports().udp2,
+                        testsupport::loginRequest(QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")))
+                        .value(QStringLiteral("s"))
+                        .toString());
+    profile.db_id = 102;
+    const QString source = shell.dir.filePath(QStringLiteral("source.png"));
+    QVERIFY(Quarters(QSize(320, 240)).save(source));
+    picturetarget = 1;
+    shell.go(QStringLiteral("D"));
+    shell.go(QStringLiteral("M2A1"), QStringLiteral("D"));
+    QVERIFY(shell.find<TFrameM2A1>(QStringLiteral("TFrameM2A1"))->OpenFile(source));
+    shell.back();
+    QCOMPARE(titleitem.fn_logo, QStringLiteral("alogo.png"));
+
+    QCOMPARE(shell.form->Save_Picture(int(ad), 1, titleitem.fn_logo), 0);
+    const QString name = logoOfAd();
+    QVERIFY(name.startsWith(QStringLiteral("u%1_1_").arg(ad)));
+    QCOMPARE(pieceitem.fn_logo, name);
+    QCOMPARE(selecteditem.fn_logo, name);
+    QCOMPARE(QImage(datadir + name).size(), QSize(300, 300));
+    QVERIFY(!QFile::exists(datadir + QStringLiteral("alogo.png")));
+    QVERIFY(!shell.form->pageBusy());
+
+    QCOMPARE(shell.form->Delete_Picture(int(ad), 1, name), 0);
+    QCOMPARE(logoOfAd(), QString());
+    // Without a session the server takes nothing, and the window says the upload failed.
+    SetSessionToken(QString());
+    QVERIFY(QImage(320, 240, QImage::Format_ARGB32).save(datadir + QStringLiteral("alogo.png")));
+    QCOMPARE(shell.form->Save_Picture(int(ad), 1, QString()), 2);
+    QCOMPARE(pieceitem.fn_logo, name);
+    QVERIFY(QFile::exists(datadir + QStringLiteral("alogo.png")));
 }
 
 void TstFrameM2A1::screenshots()

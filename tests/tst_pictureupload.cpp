@@ -12,15 +12,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 using namespace fakepeers;
 using testsupport::kV4;
+using testsupport::storeValue;
 
 namespace {
 
@@ -51,26 +49,6 @@ QByteArray pngOf(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QVariant storeValue(const QString &dataDir, const QString &statement, const QVariantList &values = {})
-{
-    const QString connection = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(statement);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            if (q.exec() && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
 }
 
 QString sessionOf(const testsupport::LocalServer &server, const char *email, const char *password)

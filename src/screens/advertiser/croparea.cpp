@@ -80,10 +80,7 @@ void TCropArea::rotate()
     emit changed();
 }
 
-double TCropArea::sizeStep() const
-{
-    return m_pictureRect.width() > 1.5 * m_frame.width() ? kLargeStep : kStep;
-}
+double TCropArea::sizeStep() const { return m_pictureRect.width() > 1.5 * m_frame.width() ? kLargeStep : kStep; }
 
 void TCropArea::ChangSizeByKeyboard(int key)
 {
@@ -112,8 +109,8 @@ void TCropArea::layoutFrame()
     const QRectF oldInner = InnerRect(m_frame);
     // A margin above and below keeps the frame's border in sight when the frame is as high as it may be.
     const double margin = std::min(12.0, height() / 20.0);
-    m_frame = m_target != 0 ? FrameRect(m_target, QSizeF(width(), height() - 2 * margin)).translated(0, margin)
-                            : QRectF();
+    m_frame =
+        m_target != 0 ? FrameRect(m_target, QSizeF(width(), height() - 2 * margin)).translated(0, margin) : QRectF();
     // The picture keeps its place relative to the frame when the area changes size.
     if (!m_picture.isNull() && m_target != 0 && oldInner.width() > 0) {
         const QRectF inner = InnerRect(m_frame);
@@ -147,10 +144,7 @@ void TCropArea::paintEvent(QPaintEvent *)
     p.drawRect(m_frame.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-void TCropArea::resizeEvent(QResizeEvent *)
-{
-    layoutFrame();
-}
+void TCropArea::resizeEvent(QResizeEvent *) { layoutFrame(); }
 
 void TCropArea::mousePressEvent(QMouseEvent *e)
 {

@@ -114,10 +114,7 @@ bool DeviceSourcesAvailable()
 #endif
 }
 
-QString PermissionPageForLibrary()
-{
-    return permissions.Write_external_storage ? QString() : QStringLiteral("Y1");
-}
+QString PermissionPageForLibrary() { return permissions.Write_external_storage ? QString() : QStringLiteral("Y1"); }
 
 QString PermissionPageForCamera()
 {

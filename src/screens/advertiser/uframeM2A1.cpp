@@ -3,8 +3,8 @@
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
 #include "net/requestglobals.h"
-#include "screens/advertiser/cropgeometry.h"
 #include "screens/advertiser/croparea.h"
+#include "screens/advertiser/cropgeometry.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/screenstate.h"
 #include "ui/shell.h"
@@ -78,7 +78,10 @@ void TFrameM2A1::ShowData()
     Label7->setText(TitleText());
     buttons.remove->setVisible(picturetarget == 3 || IsGallery(picturetarget));
     m_changed = false;
-    const int kind = picturetarget == 1 ? 1 : picturetarget == 2 ? 2 : picturetarget == 3 ? 20 : 200 + picturetarget - 100;
+    const int kind = picturetarget == 1   ? 1
+                     : picturetarget == 2 ? 2
+                     : picturetarget == 3 ? 20
+                                          : 200 + picturetarget - 100;
     const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
     if (!deleted)
         pictureeditor::ShowStoredPicture(Rectangle1, kind, CurrentFilename());

@@ -2,8 +2,8 @@
 
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
-#include "screens/advertiser/cropgeometry.h"
 #include "screens/advertiser/croparea.h"
+#include "screens/advertiser/cropgeometry.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/screenstate.h"
 #include "ui/shell.h"
