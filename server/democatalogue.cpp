@@ -315,6 +315,23 @@ const QList<TextPair> &photoCaptions()
     return list;
 }
 
+const QList<TextPair> &galleryCaptions()
+{
+    static const QList<TextPair> list = {
+        {"Vers uit de oven, elke ochtend om zeven uur", "Fresh from the oven, every morning at seven"},
+        {"Onze etalage in de winter", "Our shop window in winter"},
+        {"Het team aan het werk", "The team at work"},
+        {"Onze specialiteit van het huis", "Our speciality of the house"},
+        {"Nieuw dit seizoen", "New this season"},
+        {"Bij avondlicht", "By evening light"},
+        {"Alles met de hand gemaakt", "All made by hand"},
+        {"Welkom, de deur staat open", "Welcome, the door is open"},
+        {"Een kijkje achter de schermen", "A look behind the scenes"},
+        {"Op het terras aan de haven", "On the terrace by the harbour"},
+    };
+    return list;
+}
+
 const QList<TextPair> &badgeTexts()
 {
     static const QList<TextPair> list = {

@@ -61,6 +61,8 @@ const QList<TextPair> &openingLines();
 const QList<TextPair> &extraLines();
 const QList<TextPair> &alertTexts();
 const QList<TextPair> &photoCaptions();
+// Captions of the photos in an ad's gallery (its shop window).
+const QList<TextPair> &galleryCaptions();
 const QList<TextPair> &badgeTexts();
 
 struct AgendaAd {

@@ -109,7 +109,7 @@ public:
     {
         const bool ok = categories() && cities() && owners() && ads() && agendaCategoryAds() && agendaEvents()
                         && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes()
-                        && logins() && mailings() && agendaMonthEvents() && demoAccountsAds();
+                        && logins() && mailings() && agendaMonthEvents() && demoAccountsAds() && galleries();
         if (!ok)
             error = QStringLiteral("demo content could not be stored: %1").arg(m_failure);
         return ok;
@@ -773,6 +773,47 @@ private:
         return (apply(kAdvertiserId, advertiser, int(std::size(advertiser)))
                 && apply(kTeamId, team, int(std::size(team))))
                || fail(QStringLiteral("own ads of the demo accounts"));
+    }
+
+    // Every ad of the highest kind has a gallery, drawn from its place among those ads rather than
+    // from the random source, so that the rest of the guide stays as it was: between three and
+    // eight photos, most with a gap (a slot left free), one caption left empty. The bakery shows
+    // places 1, 2, 3, 5, 6 and 8.
+    bool galleries()
+    {
+        if (sql::change(m_db, QStringLiteral("DELETE FROM etalage"), {}) < 0)
+            return fail(QStringLiteral("galleries"));
+        QSqlQuery q = sql::run(m_db, QStringLiteral("SELECT id FROM items WHERE itemkind = 3 ORDER BY id"));
+        QList<qint64> ads;
+        while (q.next())
+            ads.append(q.value(0).toLongLong());
+        const QList<TextPair> &captions = galleryCaptions();
+        for (int k = 0; k < ads.size(); ++k) {
+            const qint64 id = ads.at(k);
+            const QList<int> places = id == kFirstAdId ? QList<int>{1, 2, 3, 5, 6, 8} : gallerySlots(k);
+            for (int n = 0; n < places.size(); ++n) {
+                const bool blank = n == 3;
+                const qint64 row = Row()
+                                       .set("item_id", id)
+                                       .set("volgnr", places.at(n))
+                                       .set("photo_fn", QStringLiteral("e_%1_%2.png").arg(id).arg(places.at(n)))
+                                       .set("descr", blank ? QString() : u8(captions.at((k + n) % captions.size()).nl))
+                                       .insertInto(m_sql, "etalage");
+                if (!stored(row, "gallery photo"))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static QList<int> gallerySlots(int k)
+    {
+        const int count = 3 + (k * 3) % 6;
+        const int gapAt = k % 4 == 0 ? 0 : 2 + k % 4;
+        QList<int> places;
+        for (int n = 1; n <= count; ++n)
+            places.append(gapAt > 0 && n >= gapAt ? n + 1 : n);
+        return places;
     }
 
     bool mailings()

@@ -12,6 +12,7 @@ const QHash<QString, RelayHandler> &relayHandlers()
         registerItemCommands(t);
         registerAccountCommands(t);
         registerMyContentCommands(t);
+        registerGalleryCommands(t);
         return t;
     }();
     return table;

@@ -24,5 +24,6 @@ void registerTransportCommands(QHash<QString, RelayHandler> &table);
 void registerItemCommands(QHash<QString, RelayHandler> &table);      // relay_items.cpp
 void registerAccountCommands(QHash<QString, RelayHandler> &table);   // relay_account.cpp
 void registerMyContentCommands(QHash<QString, RelayHandler> &table); // relay_mycontent.cpp
+void registerGalleryCommands(QHash<QString, RelayHandler> &table);   // relay_gallery.cpp
 
 } // namespace ormsvale::server

@@ -311,12 +311,13 @@ void TstFrameB1B1::buttonsLeadToTheAdPageAndGallery()
     shell->back();
     QCOMPARE(currentpage, QStringLiteral("B1B1"));
     QVERIFY(fetches.size() == 1); // coming back does not fetch again
-    gallery_changed = true;
+    gallery_editmode = true;      // left over from the owner's edit
     QTest::mouseClick(page->CornerButton1, Qt::LeftButton);
     shell->settle();
     QCOMPARE(currentpage, QStringLiteral("P12"));
     QCOMPARE(gallery_item_id, 7);
-    QVERIFY(!gallery_changed);
+    QVERIFY(!gallery_editmode);
+    QCOMPARE(unsavedchanges, 0);
 
     // Back from the page leads to the list it was opened from.
     shell->go(QStringLiteral("B1B1"));

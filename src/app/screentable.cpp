@@ -11,6 +11,7 @@
 #include "screens/advertiser/uframeD1.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/advertiser/uframeM2A2.h"
+#include "screens/advertiser/uframeP12.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -45,6 +46,7 @@ constexpr ScreenRow kScreens[] = {
     {"C",    create<TFrameC>},
     {"D",    create<TFrameD>},
     {"D1",   create<TFrameD1>},
+    {"P12",  create<TFrameP12>},
     {"K",    create<TFrameK>},
     {"K3",   create<TFrameK3>},
     {"M2A1", create<TFrameM2A1>},

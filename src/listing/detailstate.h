@@ -24,9 +24,11 @@ struct TDetailState {
     int adpage_item_id = 0;
     bool adpage_allowcomments = false;
     int adpage_acc_man_id = 0;
-    // The gallery "P12": which ad, and whether the gallery holds edits not yet uploaded.
+    // The gallery "P12": which ad, shown to look at or to edit, and whether to fetch it again on
+    // the coming show (its slots are `etalage` of uCommon).
     int gallery_item_id = 0;
-    bool gallery_changed = false;
+    bool gallery_editmode = false;
+    bool gallery_reload = false;
     // The picture viewer "W2": the file it shows.
     QString viewerfile;
     // The piece editors: which piece of the ad is edited (alert 1, text 2, captions 11 to 13 on
@@ -49,7 +51,8 @@ inline auto &adpage_item_id = detailState.adpage_item_id;
 inline auto &adpage_allowcomments = detailState.adpage_allowcomments;
 inline auto &adpage_acc_man_id = detailState.adpage_acc_man_id;
 inline auto &gallery_item_id = detailState.gallery_item_id;
-inline auto &gallery_changed = detailState.gallery_changed;
+inline auto &gallery_editmode = detailState.gallery_editmode;
+inline auto &gallery_reload = detailState.gallery_reload;
 inline auto &viewerfile = detailState.viewerfile;
 inline auto &piecenr = detailState.piecenr;
 inline auto &fotonr = detailState.fotonr;

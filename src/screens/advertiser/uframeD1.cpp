@@ -3,6 +3,7 @@
 #include "common/shellstate.h"
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
+#include "listing/detailstate.h"
 #include "listing/udmitems.h"
 #include "net/itemupload.h"
 #include "net/receivers.h"
@@ -283,6 +284,9 @@ void TFrameD1::EtalageTap()
         return;
     }
     workitem = selecteditem;
+    gallery_item_id = selecteditem.id;
+    gallery_editmode = true;
+    gallery_reload = true;
     shell().ShowPage(QStringLiteral("P12"), true, QStringLiteral("D1"));
 }
 

@@ -567,7 +567,9 @@ void TFrameB1B1::CornerButton1Click()
 {
     if (!data_available)
         return;
-    gallery_changed = false;
+    gallery_editmode = false;
+    gallery_reload = true; // the gallery shown last may be another ad's
+    unsavedchanges = 0;
     gallery_item_id = anitem.id;
     shell().ShowPage(QStringLiteral("P12"), true, currentpage);
 }

@@ -1,0 +1,434 @@
+// The gallery "P12", offscreen against the local server over loopback: the reply read into the
+// ten slots, the requests as recorded, the shop window of a demo ad, two changed captions that
+// both reach the server, a removed photo that is not sent again, and a plain user whose caption
+// the server refuses (reported, and kept for another try).
+
+#include "common/sessiontoken.h"
+#include "common/shellstate.h"
+#include "listing/detailstate.h"
+#include "net/udprequests.h"
+#include "screens/account/uframeX.h"
+#include "screens/advertiser/gallerykit.h"
+#include "screens/advertiser/uframeP12.h"
+#include "servedfixture.h"
+#include "ui/roundrect.h"
+#include "ui/tapbutton.h"
+#include "ui/timage.h"
+#include "ui/trectangle.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+using shelltest::Shell;
+using shelltest::tap;
+
+namespace {
+
+constexpr int kBakery = 5001; // the demo advertiser's ad with a gallery in slots 1, 2, 3, 5, 6, 8
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+void dismissToast(Shell &shell)
+{
+    if (shell.form->ToastRect->isVisible())
+        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
+}
+
+QString toastShown(Shell &shell)
+{
+    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
+}
+
+[[nodiscard]] bool logIn(Shell &shell, const QString &email, const QString &password)
+{
+    shell.go("X");
+    auto *page = shell.find<TFrameX>("TFrameX");
+    if (!page)
+        return false;
+    type(page->Edit2, email);
+    type(page->edit3, password);
+    if (!tap(page->CornerButton6))
+        return false;
+    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
+    shell.settle();
+    dismissToast(shell);
+    return in;
+}
+
+QVariant storeValue(const QString &dataDir, const QString &statement)
+{
+    const QString connection = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(statement) && q.next())
+                value = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return value;
+}
+
+QString storedCaption(const QString &dataDir, int item, int volgnr)
+{
+    return storeValue(
+               dataDir,
+               QStringLiteral("SELECT descr FROM etalage WHERE item_id = %1 AND volgnr = %2").arg(item).arg(volgnr))
+        .toString();
+}
+
+// Opens the gallery of `item` as the detail page (view) or the hub (edit) does, and waits for it.
+[[nodiscard]] TFrameP12 *openGallery(Shell &shell, int item, bool edit)
+{
+    if (currentpage == QLatin1String("P12"))
+        shell.back();
+    gallery_item_id = item;
+    gallery_editmode = edit;
+    gallery_reload = true;
+    unsavedchanges = 0;
+    shell.go("P12", edit ? QStringLiteral("D1") : QStringLiteral("B1B1"));
+    auto *page = shell.find<TFrameP12>("TFrameP12");
+    if (!page || !shell.waitUntil([] { return !gallery_reload; }))
+        return nullptr;
+    shell.settle();
+    return page;
+}
+
+// The slot's widget in the edit list, built and scrolled into view.
+template <typename T> T *slotWidget(Shell &shell, TFrameP12 *page, const char *name, int slot)
+{
+    shell.runEventLoop(30); // a redraw the last tap asked for
+    const int columns = page->VertScrollBox1->count() == gallery::kSlots ? 1 : 2;
+    const int row = slot / columns;
+    page->VertScrollBox1->ensureBuilt(row);
+    page->VertScrollBox1->setPosition({row, 0});
+    T *widget = page->findChild<T *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(slot + 1));
+    if (widget)
+        page->VertScrollBox1->ensureWidgetVisible(widget);
+    shell.runEventLoop(30);
+    return widget;
+}
+
+[[nodiscard]] bool editCaption(Shell &shell, TFrameP12 *page, int slot, const QString &text)
+{
+    if (!tap(slotWidget<TRectangle>(shell, page, "CaptionBox", slot)) || !page->Memo1Panel->isVisible())
+        return false;
+    page->Memo1->selectAll();
+    QTest::keyClicks(page->Memo1, text);
+    return tap(page->Memo1Done);
+}
+
+} // namespace
+
+class TstFrameP12 : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        numberedRequests().reset();
+        SetSessionToken(QString());
+        shellState = {};
+        profile.db_id = 0;
+        TFrameP12::SetPictureCallsForTest({}, {});
+    }
+
+    void readsTheGalleryReply_data();
+    void readsTheGalleryReply();
+    void requestsAsRecorded_data();
+    void requestsAsRecorded();
+    void viewShowsTheDemoGallery();
+    void twoChangedCaptionsBothReachTheServer();
+    void removedPhotoIsNotSentAgain_data();
+    void removedPhotoIsNotSentAgain();
+    void plainUserIsRefusedByTheServer();
+    void screenshots();
+};
+
+void TstFrameP12::readsTheGalleryReply_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("photos"); // photo_fn of slots 1..10, "." for none
+    QTest::addColumn<QString>("first");  // caption of slot 1
+
+    const QString none = gallery::EmptyCaption();
+    QTest::newRow("nothing") << "" << true << ".........." << none;
+    QTest::newRow("zero") << "0" << true << ".........." << none;
+    QTest::newRow("empty list") << "[]" << true << ".........." << none;
+    QTest::newRow("not a gallery") << "<html>" << false << ".........." << none;
+    QTest::newRow("first slot, outside dropped")
+        << R"([{"id":"7","volgnr":"1","photo_fn":"a","descr":"Shop"},{"id":"8","volgnr":"11","photo_fn":"b","descr":"x"},)"
+           R"({"id":"9","volgnr":"0","photo_fn":"c","descr":"y"}])"
+        << true << "a........."
+        << "Shop";
+    QTest::newRow("slots 2 and 5, empty caption")
+        << R"([{"id":"1","volgnr":"5","photo_fn":"e","descr":""},{"id":"2","volgnr":"2","photo_fn":"b","descr":" "}])"
+        << true << ".b..e....." << none;
+}
+
+void TstFrameP12::readsTheGalleryReply()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, readable);
+    QFETCH(QString, photos);
+    QFETCH(QString, first);
+    etalage[3].gewijzigd = gallery::kCaptionChanged; // a reload replaces local edits
+    QCOMPARE(gallery::ReadGallery(reply), readable);
+    QString seen;
+    for (const TEtalage &e : etalage) {
+        seen += e.photo_fn.isEmpty() ? QStringLiteral(".") : e.photo_fn;
+        QCOMPARE(e.gewijzigd, 0);
+        QVERIFY(!e.descr.isEmpty());
+    }
+    QCOMPARE(seen, photos);
+    QCOMPARE(etalage[0].descr, first);
+}
+
+// The builders produce the lines of the recorded exchanges (tests/fixtures/wire/relay), whose
+// bytes tst_wirefixtures checks on both sides.
+void TstFrameP12::requestsAsRecorded_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("gallery") << "getetalage" << gallery::GalleryRequest(kBakery);
+    QTest::newRow("caption") << "update-etalage-descr"
+                             << gallery::CaptionRequest(kBakery, 2, QStringLiteral("Krentenbollen & co, vers"));
+}
+
+void TstFrameP12::requestsAsRecorded()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, lines);
+    QFile file(testsupport::sourcePath(QStringLiteral("tests/fixtures/wire/relay/%1.case.json").arg(fixture)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList recorded;
+    for (const QJsonValue &v :
+         QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("command")).toArray())
+        recorded << v.toString();
+    QCOMPARE(lines, recorded);
+    // The empty caption goes as an empty text.
+    QCOMPARE(gallery::CaptionRequest(1, 0, gallery::EmptyCaption()).last(), QStringLiteral("text="));
+}
+
+void TstFrameP12::viewShowsTheDemoGallery()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    TFrameP12 *page = openGallery(shell, kBakery, false);
+    QVERIFY(page);
+    QVERIFY(page->ShopWindow->isVisible());
+    QVERIFY(!page->Rectangle3->isVisible());
+    QCOMPARE(page->shownSlots(), QList<int>({0, 1, 2, 4, 5, 7}));
+    QCOMPARE(page->ViewCaption->text(), storedCaption(served.server->dataDir(), kBakery, 1));
+    QVERIFY(shell.waitUntil([page] { return !page->ViewImage->isEmpty(); }));
+    QCOMPARE(page->ViewImage->fileName(), QStringLiteral("e_5001_1.png"));
+
+    QVERIFY(tap(page->NextButton));
+    QCOMPARE(page->currentPhoto(), 1);
+    QCOMPARE(page->ViewCounter->text(), QStringLiteral("2 / 6"));
+    // A swipe from right to left shows the next photo, the other way the previous one.
+    const QPoint middle = page->ViewImage->rect().center();
+    QTest::mousePress(page->ViewImage, Qt::LeftButton, {}, middle + QPoint(80, 0));
+    QTest::mouseRelease(page->ViewImage, Qt::LeftButton, {}, middle - QPoint(80, 0));
+    QCOMPARE(page->currentPhoto(), 2);
+    QTest::keyClick(page, Qt::Key_Left);
+    QCOMPARE(page->currentPhoto(), 1);
+    QVERIFY(tap(page->findChild<TImage *>(QStringLiteral("Thumb6"))));
+    QCOMPARE(page->currentPhoto(), 4);
+    QVERIFY(tap(page->NextButton));
+    QCOMPARE(page->currentPhoto(), 5);
+    QVERIFY(page->findChild<TImage *>(QStringLiteral("Thumb8"))->isVisible());
+    QVERIFY(!page->NextButton->isEnabled());
+
+    // An ad without a gallery says so.
+    const int plain =
+        storeValue(served.server->dataDir(),
+                   QStringLiteral("SELECT id FROM items WHERE id NOT IN (SELECT item_id FROM etalage) LIMIT 1"))
+            .toInt();
+    page = openGallery(shell, plain, false);
+    QVERIFY(page);
+    QVERIFY(page->shownSlots().isEmpty());
+    QVERIFY(page->ViewState->isVisible());
+    QCOMPARE(page->ViewState->text(), lan(1306));
+}
+
+void TstFrameP12::twoChangedCaptionsBothReachTheServer()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    QVERIFY(!page->kanuploaden());
+    QVERIFY(!page->Rectangle3->isEnabled());
+
+    // Slot 1 has a caption; slot 4 has no entry on the server yet.
+    QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
+    QVERIFY(editCaption(shell, page, 3, QStringLiteral("  Taart op bestelling  ")));
+    QCOMPARE(etalage[0].gewijzigd, gallery::kCaptionChanged);
+    QCOMPARE(etalage[3].gewijzigd, gallery::kCaptionChanged);
+    QVERIFY(page->kanuploaden());
+    QVERIFY(page->Timer1->isActive());
+    QCOMPARE(unsavedchanges, 1);
+
+    QVERIFY(tap(page->Rectangle3));
+    QVERIFY(shell.waitUntil([page] { return !page->kanuploaden(); }));
+    QCOMPARE(storedCaption(served.server->dataDir(), kBakery, 1), QStringLiteral("Vers brood, elke ochtend"));
+    QCOMPARE(storedCaption(served.server->dataDir(), kBakery, 4), QStringLiteral("Taart op bestelling"));
+    QCOMPARE(unsavedchanges, 0);
+    QVERIFY(!page->Timer1->isActive());
+    QCOMPARE(toastShown(shell), lan(1310));
+}
+
+void TstFrameP12::removedPhotoIsNotSentAgain_data()
+{
+    QTest::addColumn<bool>("preparedFirst"); // a new picture was prepared for the slot before
+    QTest::addColumn<bool>("preparedAfter"); // and after the removal
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QStringList>("saved");
+    QTest::addColumn<QString>("stored"); // the start of the slot's name on the server afterwards
+
+    const QStringList deletion{"102 e_5001_2.png"};
+    QTest::newRow("removed") << false << false << deletion << QStringList{} << "";
+    QTest::newRow("prepared, then removed") << true << false << deletion << QStringList{} << "";
+    QTest::newRow("removed, then prepared")
+        << false << true << QStringList{} << QStringList{"102 etalage2.png"} << "u5001_102_";
+}
+
+void TstFrameP12::removedPhotoIsNotSentAgain()
+{
+    QFETCH(bool, preparedFirst);
+    QFETCH(bool, preparedAfter);
+    QFETCH(QStringList, deleted);
+    QFETCH(QStringList, saved);
+    QFETCH(QString, stored);
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    // The window's own upload and deletion, noted on the way.
+    QStringList deletions;
+    QStringList uploads;
+    TForm1 *form = shell.form.get();
+    TFrameP12::SetPictureCallsForTest(
+        [&uploads, form](int item, int welke, const QString &file) {
+            uploads << QStringLiteral("%1 %2").arg(welke).arg(file);
+            return form->Save_Picture(item, welke, file);
+        },
+        [&deletions, form](int item, int welke, const QString &file) {
+            deletions << QStringLiteral("%1 %2").arg(welke).arg(file);
+            return form->Delete_Picture(item, welke, file);
+        });
+    QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    const QString prepared = datadir + gallery::LocalFile(1);
+    // What the crop editor leaves for the slot: the picture file, named in the slot.
+    const auto prepare = [&] {
+        QImage picture(936, 720, QImage::Format_RGB32);
+        picture.fill(QColor(200, 120, 40));
+        QVERIFY(picture.save(prepared));
+        etalage[1].photo_fn = gallery::LocalFile(1);
+        gallery::MarkNewPicture(1);
+        page->ShowList();
+    };
+    if (preparedFirst)
+        prepare();
+    QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
+    QVERIFY(!gallery::ShowsPhoto(1));
+    QVERIFY(!QFile::exists(prepared));
+    QVERIFY(slotWidget<QLabel>(shell, page, "ImageHint", 1)->isVisible());
+    if (preparedAfter)
+        prepare();
+    QVERIFY(page->kanuploaden());
+    QVERIFY(tap(page->Rectangle3));
+    QVERIFY(shell.waitUntil([page] { return !page->kanuploaden(); }));
+    QCOMPARE(deletions, deleted);
+    QCOMPARE(uploads, saved);
+    const QString onServer =
+        storeValue(served.server->dataDir(),
+                   QStringLiteral("SELECT photo_fn FROM etalage WHERE item_id = %1 AND volgnr = 2").arg(kBakery))
+            .toString();
+    QVERIFY2(stored.isEmpty() ? onServer.isEmpty() : onServer.startsWith(stored), qPrintable(onServer));
+    // Opened again, the slot shows what the server holds, and nothing is left to send.
+    page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    QCOMPARE(gallery::ShowsPhoto(1), !stored.isEmpty());
+    QCOMPARE(etalage[1].gewijzigd, 0);
+    QVERIFY(!page->kanuploaden());
+}
+
+void TstFrameP12::plainUserIsRefusedByTheServer()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    QVERIFY(logIn(shell, QStringLiteral("anna@example.org"), QStringLiteral("anna-demo-1")));
+    const QString before = storedCaption(served.server->dataDir(), kBakery, 2);
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    QVERIFY(editCaption(shell, page, 1, QStringLiteral("Niet van mij")));
+    QVERIFY(tap(page->Rectangle3));
+    QVERIFY(
+        shell.waitUntil([&shell] { return !toastShown(shell).isEmpty() && toastShown(shell) != lan(188) + "..."; }));
+    QCOMPARE(toastShown(shell), lan(1309).arg(1));
+    QCOMPARE(storedCaption(served.server->dataDir(), kBakery, 2), before);
+    // The change is kept for another try, and Back still asks first.
+    QCOMPARE(etalage[1].gewijzigd, gallery::kCaptionChanged);
+    QVERIFY(page->kanuploaden());
+    QCOMPARE(unsavedchanges, 1);
+}
+
+// The gallery in both modes at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a
+// folder.
+void TstFrameP12::screenshots()
+{
+    const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("ORMSVALE_SHOT_DIR names no folder");
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
+        shelltest::ServedShell served;
+        QVERIFY2(served.start(), qPrintable(served.error));
+        Shell &shell = *served.shell;
+        shell.form->resize(size);
+        const auto shot = [&](const QString &name) {
+            shell.runEventLoop(900);
+            shell.form->grab().save(
+                QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
+        };
+        QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+        TFrameP12 *page = openGallery(shell, kBakery, false);
+        QVERIFY(page);
+        shot(QStringLiteral("P12-view"));
+        page->NextPhoto();
+        page->NextPhoto();
+        shot(QStringLiteral("P12-view-3"));
+        page = openGallery(shell, kBakery, true);
+        QVERIFY(page);
+        shot(QStringLiteral("P12-edit"));
+        QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
+        QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
+        QVERIFY(tap(slotWidget<TRectangle>(shell, page, "CaptionBox", 2)));
+        shot(QStringLiteral("P12-edit-changed"));
+    }
+}
+
+QTEST_MAIN(TstFrameP12)
+#include "tst_frameP12.moc"
