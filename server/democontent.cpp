@@ -1,6 +1,7 @@
 // Fills the guide's content into a fresh database: the same categories, places, ads, events,
 // stories, small ads, interests, tips, comments and likes on every start (a fixed seed; dates
 // are counted from the day of seeding so that the agenda always lies ahead).
+#include "citygazetteer.h"
 #include "democatalogue.h"
 #include "serverdemodata.h"
 #include "sqlhelpers.h"
@@ -239,15 +240,21 @@ private:
         return true;
     }
 
+    // Every place of the gazetteer, so the city lookup finds villages without ads too.
     bool cities()
     {
-        for (const Town &t : towns()) {
+        if (cityGazetteer().isEmpty()) {
+            m_failure = QStringLiteral("the built-in gazetteer is missing");
+            return false;
+        }
+        for (const CityPlace &p : cityGazetteer()) {
             if (!stored(Row()
-                            .set("id", t.id)
-                            .set("name", u8(t.name))
-                            .set("zipcode", u8(t.zipcode))
-                            .set("lat", t.lat)
-                            .set("lng", t.lng)
+                            .set("id", p.id)
+                            .set("name", p.name)
+                            .set("zipcode", p.postcode)
+                            .set("country", p.country)
+                            .set("lat", p.lat)
+                            .set("lng", p.lng)
                             .insertInto(m_sql, "cities"),
                         "city"))
                 return false;

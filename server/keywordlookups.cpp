@@ -1,5 +1,5 @@
 // Channel-1 lookups: search words of the ads ("q=1") and of the small ads ("q=3") that begin
-// with the typed text and are used within the box, and places by name ("q=2").
+// with the typed text and are used within the box, and places by name or postcode ("q=2").
 #include "lookups.h"
 #include "recordjson.h"
 #include "servercontext.h"
@@ -87,29 +87,46 @@ QByteArray smallAdWords(ServerContext &context, const LookupRequest &request)
                       " AND s.gpslat BETWEEN ? AND ? AND s.gpslong BETWEEN ? AND ?");
 }
 
-// q=2: places whose name begins with the text (sent upper-cased, not encoded). The reply
-// holds plain text only, as some screens show it without decoding.
+// The city text as typed: percent-encoded by the client; a place chosen before may still show
+// its country after the name ("VLISSINGEN (NL)"), which is not part of the name.
+QString typedPlace(const LookupRequest &request)
+{
+    QString typed = wire::percentDecode(request.value(QStringLiteral("a")).toUtf8(), false).trimmed().toUpper();
+    const qsizetype country = typed.indexOf(QStringLiteral(" ("));
+    if (country > 0)
+        typed.truncate(country);
+    return typed;
+}
+
+// q=2: places whose name, or postcode when the text begins with a digit, begins with the text.
+// The reply holds plain text only, as some screens show it without decoding; "pc" is the
+// place's postcode.
 QByteArray places(ServerContext &context, const LookupRequest &request)
 {
-    const QString typed = request.value(QStringLiteral("a")).trimmed().toUpper();
+    const QString typed = typedPlace(request);
     if (typed.isEmpty())
         return QByteArrayLiteral("[]");
-    QSqlQuery q =
-        sql::run(context.db.database(),
-                 QStringLiteral("SELECT id, name, country, lat, lng FROM cities WHERE upper(name) LIKE ? ESCAPE '\\'"
-                                " ORDER BY name LIMIT ?"),
-                 {startsWith(typed), kMaxSuggestions});
+    const bool byPostcode = typed.front().isDigit();
+    const QString column = byPostcode ? QStringLiteral("upper(zipcode)") : QStringLiteral("upper(name)");
+    QSqlQuery q = sql::run(context.db.database(),
+                           QStringLiteral("SELECT id, name, country, lat, lng, zipcode FROM cities"
+                                          " WHERE %1 LIKE ? ESCAPE '\\' ORDER BY %1 = ? DESC, name LIMIT ?")
+                               .arg(column),
+                           {startsWith(typed), typed, kMaxSuggestions});
     QStringList items;
     while (q.next()) {
         const QString name = q.value(1).toString();
         const QString country = q.value(2).toString();
+        const QString postcode = q.value(5).toString();
+        const QString shown = QStringLiteral("%1 (%2)").arg(name.toUpper(), country);
         wire::OrderedJson o;
-        o.add(QStringLiteral("zs"), QStringLiteral("%1 (%2)").arg(name.toUpper(), country))
+        o.add(QStringLiteral("zs"), byPostcode ? postcode + QLatin1Char(' ') + shown : shown)
             .add(QStringLiteral("id"), q.value(0).toString())
             .add(QStringLiteral("pl"), name)
             .add(QStringLiteral("lt"), QString::number(q.value(3).toDouble(), 'f', 5))
             .add(QStringLiteral("lg"), QString::number(q.value(4).toDouble(), 'f', 5))
-            .add(QStringLiteral("co"), country);
+            .add(QStringLiteral("co"), country)
+            .add(QStringLiteral("pc"), postcode);
         items.append(o.toString());
     }
     return (QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8();

@@ -108,7 +108,8 @@ void TstItemUpload::valueFormats_data()
     QTest::newRow("west is negative") << itemupload::RadiansText(-3.57) << "-0.0623083";
     QTest::newRow("south pole") << itemupload::RadiansText(-90.0) << "-1.5707963";
     QTest::newRow("date") << itemupload::DateText(ToTDateTime(QDate(2026, 3, 1))) << "01.03.2026";
-    QTest::newRow("date with a time") << itemupload::DateText(ToTDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 30))))
+    QTest::newRow("date with a time") << itemupload::DateText(
+        ToTDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 30))))
                                       << "31.12.2026";
 }
 
@@ -125,9 +126,15 @@ void TstItemUpload::guidedFormForTeamAndOthers_data()
     QTest::addColumn<QString>("promocode");
     QTest::addColumn<QString>("removeDays");
     QTest::addColumn<QString>("promo");
-    QTest::newRow("advertiser") << false << "" << "30" << "";
-    QTest::newRow("team member without a code") << true << "  " << "1000" << "?";
-    QTest::newRow("team member with a code") << true << "AB12CD3" << "1000" << "AB12CD3";
+    QTest::newRow("advertiser") << false << ""
+                                << "30"
+                                << "";
+    QTest::newRow("team member without a code") << true << "  "
+                                                << "1000"
+                                                << "?";
+    QTest::newRow("team member with a code") << true << "AB12CD3"
+                                             << "1000"
+                                             << "AB12CD3";
 }
 
 void TstItemUpload::guidedFormForTeamAndOthers()

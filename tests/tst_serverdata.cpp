@@ -3,6 +3,8 @@
 // strip of the home screen.
 #include "testsupport.h"
 
+#include "citygazetteer.h"
+#include "democatalogue.h"
 #include "serverdatabase.h"
 
 #include "protocol/wire.h"
@@ -228,6 +230,50 @@ private slots:
         QVERIFY(places.size() >= 2);
         QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=", 2000), QByteArray("[]"));
         QCOMPARE(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=%25", 2000), QByteArray("[]"));
+    }
+
+    // The typed text arrives percent-encoded; a postcode finds its place and shows first.
+    void cityLookupByEncodedNameOrPostcode_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QString>("firstId");
+        QTest::addColumn<QString>("firstShown");
+        QTest::newRow("postcode") << QByteArray("4381") << "412"
+                                  << "4381 VLISSINGEN (NL)";
+        QTest::newRow("apostrophe and dash") << QByteArray("%27S-HEER") << "453"
+                                             << "'S-HEERENHOEK (NL)";
+        QTest::newRow("blanks") << QByteArray("SAS%20VAN") << "441"
+                                << "SAS VAN GENT (NL)";
+        QTest::newRow("chosen text typed on") << QByteArray("VLISSINGEN%20(NL") << "412"
+                                              << "VLISSINGEN (NL)";
+        QTest::newRow("over the border") << QByteArray("KNOKKE") << "467"
+                                         << "KNOKKE-HEIST (BE)";
+    }
+    void cityLookupByEncodedNameOrPostcode()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(QString, firstId);
+        QFETCH(QString, firstShown);
+        QJsonArray places;
+        QVERIFY(
+            readArray(QString::fromUtf8(testsupport::udpExchange(kV4, ports().udp1, "&q=2&a=" + typed, 2000)), places));
+        QVERIFY(!places.isEmpty());
+        const QJsonObject first = places.first().toObject();
+        QCOMPARE(first.value("id").toString(), firstId);
+        QCOMPARE(first.value("zs").toString(), firstShown);
+        QVERIFY(!first.value("pc").toString().isEmpty());
+    }
+
+    // The places the demo ads lie in are places of the gazetteer, under the same name.
+    void demoTownsAreInTheGazetteer()
+    {
+        for (const ormsvale::server::demo::Town &town : ormsvale::server::demo::towns()) {
+            const auto it =
+                std::find_if(ormsvale::server::cityGazetteer().cbegin(), ormsvale::server::cityGazetteer().cend(),
+                             [&town](const auto &p) { return p.id == town.id; });
+            QVERIFY2(it != ormsvale::server::cityGazetteer().cend(), town.name);
+            QCOMPARE(it->name, QString::fromUtf8(town.name));
+        }
     }
 
     // The results list: every ad lies in the asked box and subcategory, with the keys the

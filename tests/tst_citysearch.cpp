@@ -1,0 +1,152 @@
+// The city field with suggestions: what it sends, how it reads replies, and a search over real
+// loopback against the local server that ends with a chosen place.
+
+#include "net/replydispatch.h"
+#include "net/udmhttp.h"
+#include "screens/shared/citysearch.h"
+#include "shellfixture.h"
+#include "testsupport.h"
+#include "ui/searchedit.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TCityChoice)
+
+class TstCitySearch : public QObject {
+    Q_OBJECT
+private slots:
+    void requestEncodesTheText_data();
+    void requestEncodesTheText();
+    void searchRule_data();
+    void searchRule();
+    void replies_data();
+    void replies();
+    void searchAndChooseAgainstLocalServer();
+};
+
+void TstCitySearch::requestEncodesTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("plain letters as they are") << "VLISS" << "a=VLISS";
+    QTest::newRow("empty") << "" << "a=";
+    QTest::newRow("cannot add a parameter") << "A&C=1" << "a=A%26C%3D1";
+    QTest::newRow("percent and plus") << "100% +" << "a=100%25%20%2B";
+    QTest::newRow("apostrophe and accents") << "'S-HÉ" << "a=%27S-H%C3%89";
+}
+
+void TstCitySearch::requestEncodesTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QCOMPARE(citysearch::Request(typed), (QStringList{"q=2", sent}));
+}
+
+void TstCitySearch::searchRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("listHasLines");
+    QTest::addColumn<bool>("search");
+    QTest::newRow("first letter") << "A" << "" << false << true;
+    QTest::newRow("longer after nothing was found") << "AM" << "A" << false << false;
+    QTest::newRow("longer while places show") << "AM" << "A" << true << true;
+    QTest::newRow("deleting back") << "A" << "AM" << false << true;
+    QTest::newRow("same text") << "AMS" << "AMS" << true << false;
+}
+
+void TstCitySearch::searchRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(bool, listHasLines);
+    QFETCH(bool, search);
+    QCOMPARE(citysearch::MustSearch(text, before, listHasLines), search);
+}
+
+void TstCitySearch::replies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("false") << "false" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("no places") << "[]" << QStringList{};
+    QTest::newRow("not json") << "<html>" << QStringList{};
+    QTest::newRow("two places, one without text")
+        << R"j([{"zs":"VLISSINGEN (NL)","id":"412","pl":"Vlissingen","lt":"51.44","lg":"x"},{"id":"9"}])j"
+        << QStringList{"VLISSINGEN (NL)"};
+}
+
+void TstCitySearch::replies()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, shown);
+    const QList<TCityChoice> places = citysearch::ParseReply(reply);
+    QStringList texts;
+    for (const TCityChoice &p : places)
+        texts << p.zoekstring;
+    QCOMPARE(texts, shown);
+    if (!places.isEmpty()) {
+        QCOMPARE(places.first().id, 412);
+        QCOMPARE(places.first().lat, 51.44);
+        QCOMPARE(places.first().long_, 0.0); // unreadable reads 0
+    }
+}
+
+// Typing a postcode, then a name, over the first UDP channel; the places show under the field
+// and a tap fills the field, its id and the chosen place with its postcode and position.
+void TstCitySearch::searchAndChooseAgainstLocalServer()
+{
+    shelltest::Shell shell;
+    testsupport::LocalServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    testsupport::pointClientAt(server.ports());
+    QCOMPARE(dmhttp->getStartuptcp(), QString("ok"));
+    dmhttp->setupudp();
+
+    QWidget page;
+    page.resize(360, 400);
+    auto *field = new TSearchEdit(&page);
+    field->setObjectName("Edit1");
+    field->setGeometry(10, 40, 300, 30);
+    TCitySearch search(field, 2, Receiver::F_ProcessCitylist, "CityList");
+    page.show();
+    QSignalSpy chosen(&search, &TCitySearch::chosen);
+
+    QTest::keyClicks(field, "4381");
+    QVERIFY(shell.waitUntil([&] { return search.list()->count() > 0; }));
+    QCOMPARE(search.list()->item(0)->text(), QString("4381 VLISSINGEN (NL)"));
+
+    field->selectAll();
+    QTest::keyClicks(field, "m");
+    QVERIFY(shell.waitUntil([&] { return search.list()->isVisible() && !search.citylistbusy(); }));
+    QTest::keyClicks(field, "iddel");
+    QVERIFY(shell.waitUntil([&] {
+        return !search.citylistbusy() && search.list()->count() == 1 && search.lasttext() == "MIDDEL";
+    }));
+    QListWidget *list = page.findChild<QListWidget *>("CityList");
+    QVERIFY(list && list->isVisible());
+    QVERIFY(list->geometry().top() > field->geometry().bottom());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+
+    QCOMPARE(chosen.size(), 1);
+    const auto place = chosen.first().first().value<TCityChoice>();
+    QCOMPARE(place.id, 413);
+    QCOMPARE(place.plaats, QString("Middelburg"));
+    QCOMPARE(place.postcode, QString("4331"));
+    QVERIFY(qAbs(place.lat - 51.4988) < 0.001 && qAbs(place.long_ - 3.6136) < 0.001);
+    QCOMPARE(field->text(), QString("MIDDELBURG (NL)"));
+    QCOMPARE(field->tag(), 413);
+    QVERIFY(list->isHidden());
+
+    // Typing on after the choice: the field no longer names that place.
+    QSignalSpy edited(&search, &TCitySearch::edited);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(edited.size(), 1);
+    QCOMPARE(field->tag(), 0);
+}
+
+QTEST_MAIN(TstCitySearch)
+#include "tst_citysearch.moc"
