@@ -13,6 +13,7 @@ const QHash<QString, RelayHandler> &relayHandlers()
         registerAccountCommands(t);
         registerMyContentCommands(t);
         registerGalleryCommands(t);
+        registerItemMetaCommands(t);
         return t;
     }();
     return table;

@@ -25,5 +25,6 @@ void registerItemCommands(QHash<QString, RelayHandler> &table);      // relay_it
 void registerAccountCommands(QHash<QString, RelayHandler> &table);   // relay_account.cpp
 void registerMyContentCommands(QHash<QString, RelayHandler> &table); // relay_mycontent.cpp
 void registerGalleryCommands(QHash<QString, RelayHandler> &table);   // relay_gallery.cpp
+void registerItemMetaCommands(QHash<QString, RelayHandler> &table);  // relay_itemmeta.cpp
 
 } // namespace ormsvale::server

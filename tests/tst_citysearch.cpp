@@ -30,11 +30,16 @@ void TstCitySearch::requestEncodesTheText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("plain letters as they are") << "VLISS" << "a=VLISS";
-    QTest::newRow("empty") << "" << "a=";
-    QTest::newRow("cannot add a parameter") << "A&C=1" << "a=A%26C%3D1";
-    QTest::newRow("percent and plus") << "100% +" << "a=100%25%20%2B";
-    QTest::newRow("apostrophe and accents") << "'S-HÉ" << "a=%27S-H%C3%89";
+    QTest::newRow("plain letters as they are") << "VLISS"
+                                               << "a=VLISS";
+    QTest::newRow("empty") << ""
+                           << "a=";
+    QTest::newRow("cannot add a parameter") << "A&C=1"
+                                            << "a=A%26C%3D1";
+    QTest::newRow("percent and plus") << "100% +"
+                                      << "a=100%25%20%2B";
+    QTest::newRow("apostrophe and accents") << "'S-HÉ"
+                                            << "a=%27S-H%C3%89";
 }
 
 void TstCitySearch::requestEncodesTheText()
@@ -50,11 +55,16 @@ void TstCitySearch::searchRule_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("listHasLines");
     QTest::addColumn<bool>("search");
-    QTest::newRow("first letter") << "A" << "" << false << true;
-    QTest::newRow("longer after nothing was found") << "AM" << "A" << false << false;
-    QTest::newRow("longer while places show") << "AM" << "A" << true << true;
-    QTest::newRow("deleting back") << "A" << "AM" << false << true;
-    QTest::newRow("same text") << "AMS" << "AMS" << true << false;
+    QTest::newRow("first letter") << "A"
+                                  << "" << false << true;
+    QTest::newRow("longer after nothing was found") << "AM"
+                                                    << "A" << false << false;
+    QTest::newRow("longer while places show") << "AM"
+                                              << "A" << true << true;
+    QTest::newRow("deleting back") << "A"
+                                   << "AM" << false << true;
+    QTest::newRow("same text") << "AMS"
+                               << "AMS" << true << false;
 }
 
 void TstCitySearch::searchRule()
@@ -116,16 +126,18 @@ void TstCitySearch::searchAndChooseAgainstLocalServer()
     QSignalSpy chosen(&search, &TCitySearch::chosen);
 
     QTest::keyClicks(field, "4381");
-    QVERIFY(shell.waitUntil([&] { return search.list()->count() > 0; }));
-    QCOMPARE(search.list()->item(0)->text(), QString("4381 VLISSINGEN (NL)"));
+    // The first places answer "4"; the field then asks for what was typed meanwhile.
+    QVERIFY(shell.waitUntil([&] {
+        return !search.citylistbusy() && search.list()->count() == 1
+               && search.list()->item(0)->text() == QLatin1String("4381 VLISSINGEN (NL)");
+    }));
 
     field->selectAll();
     QTest::keyClicks(field, "m");
     QVERIFY(shell.waitUntil([&] { return search.list()->isVisible() && !search.citylistbusy(); }));
     QTest::keyClicks(field, "iddel");
-    QVERIFY(shell.waitUntil([&] {
-        return !search.citylistbusy() && search.list()->count() == 1 && search.lasttext() == "MIDDEL";
-    }));
+    QVERIFY(shell.waitUntil(
+        [&] { return !search.citylistbusy() && search.list()->count() == 1 && search.lasttext() == "MIDDEL"; }));
     QListWidget *list = page.findChild<QListWidget *>("CityList");
     QVERIFY(list && list->isVisible());
     QVERIFY(list->geometry().top() > field->geometry().bottom());

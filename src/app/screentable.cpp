@@ -12,6 +12,7 @@
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/advertiser/uframeM2A2.h"
 #include "screens/advertiser/uframeP12.h"
+#include "screens/advertiser/uframeF.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -46,11 +47,12 @@ constexpr ScreenRow kScreens[] = {
     {"C",    create<TFrameC>},
     {"D",    create<TFrameD>},
     {"D1",   create<TFrameD1>},
-    {"P12",  create<TFrameP12>},
+    {"F",    create<TFrameF>},
     {"K",    create<TFrameK>},
     {"K3",   create<TFrameK3>},
     {"M2A1", create<TFrameM2A1>},
     {"M2A2", create<TFrameM2A2>},
+    {"P12",  create<TFrameP12>},
     {"X",    create<TFrameX>},
     {"X1",   create<TFrameX1>},
     {"X2",   create<TFrameX2>},

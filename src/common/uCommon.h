@@ -580,6 +580,7 @@ struct TCommonState {
     tItem workitem = FreshItem();
     tItem edititem = FreshItem();
     tItem selecteditem = FreshItem();
+    tItem metaitem = FreshItem(); // the meta data editor's copy of selecteditem
     QList<tMainCat> maincats;
     QList<tSubCat> subcats;
     TBadge badge;
@@ -632,6 +633,7 @@ inline auto &searchfor = commonState.searchfor;
 inline auto &workitem = commonState.workitem;
 inline auto &edititem = commonState.edititem;
 inline auto &selecteditem = commonState.selecteditem;
+inline auto &metaitem = commonState.metaitem;
 inline auto &maincats = commonState.maincats;
 inline auto &subcats = commonState.subcats;
 inline auto &badge = commonState.badge;

@@ -290,7 +290,12 @@ void TFrameD1::EtalageTap()
     shell().ShowPage(QStringLiteral("P12"), true, QStringLiteral("D1"));
 }
 
-void TFrameD1::MetaTap() { shell().ShowPage(QStringLiteral("F")); }
+// The meta data editor works on its own copy of the ad.
+void TFrameD1::MetaTap()
+{
+    metaitem = selecteditem;
+    shell().ShowPage(QStringLiteral("F"));
+}
 
 void TFrameD1::BadgeTap() { shell().ShowPage(QStringLiteral("D1F")); }
 

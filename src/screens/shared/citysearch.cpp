@@ -147,16 +147,17 @@ void TCitySearch::WatchTransport()
     });
 }
 
-// The list answers the text last asked for; when the user typed on meanwhile, the newest text
-// is asked for by the same rule as typing.
+// The list answers the text last asked for. When the user typed on meanwhile, the newest text is
+// asked for, unless it only lengthens a text that found nothing.
 void TCitySearch::AskWhenChannelFree()
 {
     if (!dmhttp || dmhttp->udpTaskRunning() || m_busy)
         return;
     const QString text = TypedText();
-    if (m_waiting || (!text.isEmpty() && text != m_askedFor
-                      && citysearch::MustSearch(text, m_askedFor, m_list->count() > 0)))
-        Search(m_waiting ? m_askedFor : text);
+    const bool stale = !text.isEmpty() && text != m_askedFor
+                       && (m_askedFor.isEmpty() || !text.startsWith(m_askedFor) || m_list->count() > 0);
+    if (m_waiting || stale)
+        Search(text.isEmpty() ? m_askedFor : text);
 }
 
 void TCitySearch::ProcessCitylist(const QString &reply)

@@ -25,7 +25,7 @@ struct TCityChoice {
     QString plaats;     // the place's name
     QString zoekstring; // the text shown in the list and, once chosen, in the field
     QString postcode;
-    QString land; // country code
+    QString land;     // country code
     double lat = 0;   // degrees, 0 when the server sent none
     double long_ = 0; // degrees
 };
@@ -86,10 +86,10 @@ private:
     QListWidget *m_list = nullptr;
     int m_requester;
     Receiver m_receiver;
-    bool m_busy = false;        // a lookup of this field is on its way
-    bool m_waiting = false;     // a lookup waits for the channel
-    QString m_lasttext;         // the last text typed, upper case
-    QString m_askedFor;         // the text of the lookup on its way
+    bool m_busy = false;    // a lookup of this field is on its way
+    bool m_waiting = false; // a lookup waits for the channel
+    QString m_lasttext;     // the last text typed, upper case
+    QString m_askedFor;     // the text of the lookup on its way
     QList<TCityChoice> m_places;
     QPointer<Tdmhttp> m_watched;
     double m_scale = 1;
