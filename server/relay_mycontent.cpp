@@ -10,11 +10,15 @@
 #include "sessions.h"
 #include "sqlhelpers.h"
 
+#include "protocol/pictures.h"
 #include "protocol/session.h"
 #include "protocol/wire.h"
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace ormsvale::server {
 namespace {
@@ -23,7 +27,6 @@ constexpr qint64 kEveryAd = -99;
 constexpr int kAdsPerRange = 100;
 // A user who is neither team member nor translator keeps at most this many free ads.
 constexpr int kFreeAdsAllowed = 2;
-constexpr int kMaxTextLength = 4000;
 
 QString line(const QStringList &lines, const char *name)
 {
@@ -136,78 +139,102 @@ std::optional<qint64> wholeLine(const QStringList &lines, const char *name)
     return records::whole(line(lines, name));
 }
 
-// "dd.mm.yyyy" as the ads keep their dates; empty when it is no date.
-QString storedDate(const QString &text)
+// "dd.mm.yyyy" as the ads keep their dates. A day before 1900 is the client's "no date" (day
+// count 0 is 30.12.1899) and stored empty; nullopt for a text that is no date at all.
+std::optional<QString> storedDate(const QString &text)
 {
-    const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
-    return day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd 00:00")) : QString();
+    if (text.isEmpty())
+        return QString();
+    const QDate day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!day.isValid())
+        return std::nullopt;
+    return day.year() < 1900 ? QString() : day.toString(QStringLiteral("yyyy-MM-dd 00:00"));
 }
 
-// Text columns taken from the form as they are (bounded), by form name and column.
-const QList<std::pair<const char *, const char *>> &textColumns()
+// What a stored text may be: at most `max` characters, and, for picture names, a plain file name.
+enum class TextKind { Plain, PictureName };
+struct TextColumn {
+    const char *form;
+    const char *column;
+    int max;
+    TextKind kind = TextKind::Plain;
+};
+
+// Text columns taken from the form, by form name and column, with their limits: the limits of the
+// editors (title 60, street, e-mail and websites 100, phone 15, free and alert text 500,
+// keywords 48, captions 300).
+const QList<TextColumn> &textColumns()
 {
-    static const QList<std::pair<const char *, const char *>> list = {
-        {"LANGUAGE", "language"},
-        {"SUBTITLE", "subtitle"},
-        {"STREET", "street"},
-        {"PHONE", "phone"},
-        {"EMAIL", "email"},
-        {"WEBSITE", "website"},
-        {"FREETEXT", "freetext"},
-        {"ALERTTEXT", "alerttext"},
-        {"FN_LOGO", "fn_logo"},
-        {"PROMO", "promocode"},
-        {"TITLE", "title"},
-        {"TITLE_PICTURE_FN", "title_picture_fn"},
-        {"TITLE_FONT_NAME", "title_font_name"},
-        {"NOTIFICATIONTEXT1", "notificationtext1"},
-        {"NOTIFICATIONTEXT2", "notificationtext2"},
-        {"KEYWORD1", "keyword1"},
-        {"KEYWORD2", "keyword2"},
-        {"KEYWORD3", "keyword3"},
-        {"KEYWORD4", "keyword4"},
-        {"KEYWORD5", "keyword5"},
-        {"KEYWORD6", "keyword6"},
-        {"KEYWORD7", "keyword7"},
-        {"KEYWORD8", "keyword8"},
-        {"KEYWORD9", "keyword9"},
-        {"KEYWORD10", "keyword10"},
-        {"PHOTO1", "photo1"},
-        {"PHOTO2", "photo2"},
-        {"PHOTO3", "photo3"},
-        {"SUBTITLE_FONT_NAME", "subtitle_font_name"},
-        {"FREETEXT_FONT_NAME", "freetext_font_name"},
-        {"EXTRAWEBSITE", "extrawebsite"},
-        {"EXTRAWEBSITECAPTION", "extrawebsitecaption"},
-        {"CAPTION1", "caption1"},
-        {"CAPTION2", "caption2"},
-        {"CAPTION3", "caption3"},
-        {"SM_URL", "sm_url"},
+    static const QList<TextColumn> list = {
+        {"LANGUAGE", "language", 2},
+        {"SUBTITLE", "subtitle", 100},
+        {"STREET", "street", 100},
+        {"PHONE", "phone", 15},
+        {"EMAIL", "email", 100},
+        {"WEBSITE", "website", 100},
+        {"FREETEXT", "freetext", 500},
+        {"ALERTTEXT", "alerttext", 500},
+        {"FN_LOGO", "fn_logo", 99, TextKind::PictureName},
+        {"PROMO", "promocode", 40},
+        {"TITLE", "title", 60},
+        {"TITLE_PICTURE_FN", "title_picture_fn", 99, TextKind::PictureName},
+        {"TITLE_FONT_NAME", "title_font_name", 60},
+        {"NOTIFICATIONTEXT1", "notificationtext1", 300},
+        {"NOTIFICATIONTEXT2", "notificationtext2", 300},
+        {"KEYWORD1", "keyword1", 48},
+        {"KEYWORD2", "keyword2", 48},
+        {"KEYWORD3", "keyword3", 48},
+        {"KEYWORD4", "keyword4", 48},
+        {"KEYWORD5", "keyword5", 48},
+        {"KEYWORD6", "keyword6", 48},
+        {"KEYWORD7", "keyword7", 48},
+        {"KEYWORD8", "keyword8", 48},
+        {"KEYWORD9", "keyword9", 48},
+        {"KEYWORD10", "keyword10", 48},
+        {"PHOTO1", "photo1", 99, TextKind::PictureName},
+        {"PHOTO2", "photo2", 99, TextKind::PictureName},
+        {"PHOTO3", "photo3", 99, TextKind::PictureName},
+        {"SUBTITLE_FONT_NAME", "subtitle_font_name", 60},
+        {"FREETEXT_FONT_NAME", "freetext_font_name", 60},
+        {"EXTRAWEBSITE", "extrawebsite", 100},
+        {"EXTRAWEBSITECAPTION", "extrawebsitecaption", 300},
+        {"CAPTION1", "caption1", 300},
+        {"CAPTION2", "caption2", 300},
+        {"CAPTION3", "caption3", 300},
+        {"SM_URL", "sm_url", 200},
     };
     return list;
 }
 
-// Whole-number columns taken from the form (a value that is no number is left at its default).
-const QList<std::pair<const char *, const char *>> &numberColumns()
+struct NumberColumn {
+    const char *form;
+    const char *column;
+    qint64 min;
+    qint64 max;
+};
+
+constexpr qint64 kColourMax = 0xFFFFFFFFLL;
+
+// Whole-number columns taken from the form with their ranges; an empty value keeps the default.
+const QList<NumberColumn> &numberColumns()
 {
-    static const QList<std::pair<const char *, const char *>> list = {
-        {"CITY_ID", "city_id"},
-        {"TITLE_IS_PICTURE", "title_is_picture"},
-        {"TITLE_FONT_COLOR", "title_font_color"},
-        {"TITLE_FONT_SIZE", "title_font_size"},
-        {"TITLE_BG_COLOR", "title_bg_color"},
-        {"TITLE_STYLE", "title_style"},
-        {"RESERVATION", "reservation"},
-        {"ALLOWCHAT", "allowchat"},
-        {"ALLOWCOMMENTS", "allowcomments"},
-        {"SUBTITLE_FONT_SIZE", "subtitle_font_size"},
-        {"SUBTITLE_FONT_STYLE", "subtitle_font_style"},
-        {"SUBTITLE_FONT_COLOR", "subtitle_font_color"},
-        {"FREETEXT_FONT_SIZE", "freetext_font_size"},
-        {"FREETEXT_FONT_STYLE", "freetext_font_style"},
-        {"FREETEXT_FONT_COLOR", "freetext_font_color"},
-        {"FREETEXT_BG_COLOR", "freetext_bg_color"},
-        {"ACCESSABILITY", "accessability"},
+    static const QList<NumberColumn> list = {
+        {"TITLE_IS_PICTURE", "title_is_picture", 0, 2},
+        {"TITLE_FONT_COLOR", "title_font_color", 0, kColourMax},
+        {"TITLE_FONT_SIZE", "title_font_size", 0, 200},
+        {"TITLE_BG_COLOR", "title_bg_color", 0, kColourMax},
+        {"TITLE_STYLE", "title_style", 0, 255},
+        {"RESERVATION", "reservation", 0, 1},
+        {"ALLOWCHAT", "allowchat", 0, 1},
+        {"ALLOWCOMMENTS", "allowcomments", 0, 1},
+        {"SUBTITLE_FONT_SIZE", "subtitle_font_size", 0, 200},
+        {"SUBTITLE_FONT_STYLE", "subtitle_font_style", 0, 255},
+        {"SUBTITLE_FONT_COLOR", "subtitle_font_color", 0, kColourMax},
+        {"FREETEXT_FONT_SIZE", "freetext_font_size", 0, 200},
+        {"FREETEXT_FONT_STYLE", "freetext_font_style", 0, 255},
+        {"FREETEXT_FONT_COLOR", "freetext_font_color", 0, kColourMax},
+        {"FREETEXT_BG_COLOR", "freetext_bg_color", 0, kColourMax},
+        {"ACCESSABILITY", "accessability", 0, 1},
     };
     return list;
 }
@@ -219,67 +246,157 @@ qint64 freeAdsOf(ServerContext &context, qint64 user)
         .toLongLong();
 }
 
-// "z=item_iu" with "ID=0": stores a new ad of the session's user and answers its id; "0" when it
-// is refused (no session, another user, an unknown subcategory or kind, the free-ad limit). The
-// server decides what the ad costs and how long it runs: a clone starts unpublished, without
-// credits and already at its end date, so that it is extended (and paid) like any other ad; a
-// new ad runs 30 days (1000 for a team member).
+// A refusal the client shows: the reason after "refused: ".
+QByteArray refused(const QString &reason) { return QStringLiteral("refused: %1").arg(reason).toUtf8(); }
+
+// The columns and values of a new ad as the form gives them, or the reason it is refused.
+struct NewAdColumns {
+    QStringList names;
+    QVariantList values;
+    QString problem;
+
+    void add(const QString &name, const QVariant &value)
+    {
+        names.append(name);
+        values.append(value);
+    }
+};
+
+void readTexts(const QStringList &lines, NewAdColumns &ad)
+{
+    for (const TextColumn &c : textColumns()) {
+        const QString value = line(lines, c.form);
+        if (value.size() > c.max) {
+            ad.problem = QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(c.form)).arg(c.max);
+            return;
+        }
+        if (c.kind == TextKind::PictureName && !value.isEmpty() && !IsPlainFileName(value)) {
+            ad.problem = QStringLiteral("%1 is no picture name").arg(QLatin1String(c.form));
+            return;
+        }
+        ad.add(QLatin1String(c.column), value);
+    }
+}
+
+void readNumbers(const QStringList &lines, NewAdColumns &ad)
+{
+    for (const NumberColumn &c : numberColumns()) {
+        const QString text = line(lines, c.form);
+        if (text.isEmpty())
+            continue;
+        const auto value = records::whole(text);
+        if (!value || *value < c.min || *value > c.max) {
+            ad.problem =
+                QStringLiteral("%1 is not a number from %2 to %3").arg(QLatin1String(c.form)).arg(c.min).arg(c.max);
+            return;
+        }
+        ad.add(QLatin1String(c.column), *value);
+    }
+}
+
+void readDates(const QStringList &lines, NewAdColumns &ad)
+{
+    QString days[2];
+    const char *forms[] = {"STARTDATE", "ENDDATE"};
+    for (int k = 0; k < 2; ++k) {
+        const auto day = storedDate(line(lines, forms[k]));
+        if (!day) {
+            ad.problem = QStringLiteral("%1 is no date (dd.mm.yyyy)").arg(QLatin1String(forms[k]));
+            return;
+        }
+        days[k] = *day;
+        if (!day->isEmpty())
+            ad.add(QString::fromLatin1(forms[k]).toLower(), *day);
+    }
+    if (!days[0].isEmpty() && !days[1].isEmpty() && days[1] < days[0])
+        ad.problem = QStringLiteral("ENDDATE is before STARTDATE");
+}
+
+// The language is a two-letter code, kept in upper case.
+void checkLanguage(NewAdColumns &ad)
+{
+    const qsizetype at = ad.names.indexOf(QStringLiteral("language"));
+    const QString code = ad.values.at(at).toString().toUpper();
+    static const QRegularExpression twoLetters(QStringLiteral("^[A-Z]{2}$"));
+    if (!twoLetters.match(code).hasMatch())
+        ad.problem = QStringLiteral("LANGUAGE is no two-letter language code");
+    ad.values[at] = code;
+}
+
+// "z=item_iu" with "ID=0": stores a new ad of the session's user and answers its id. "0" when
+// the session may not (no session, another user, the free-ad limit of a clone); a field that
+// breaks its limits is refused with "refused: " and the reason, which the client shows. The
+// server decides what the ad costs, its kind and how long it runs: a clone starts unpublished,
+// without credits and already at its end date, so that it is extended (and paid) like any other
+// ad; a new ad is a free ad that runs 30 days (1000 for a team member), published when asked.
 QByteArray newAd(ServerContext &context, const QStringList &lines)
 {
     const std::optional<Asker> asker = askerOf(context, lines);
     const auto id = wholeLine(lines, "ID");
     const auto user = wholeLine(lines, "USER_ID");
-    const auto subcat = wholeLine(lines, "SUBCAT_ID");
-    const auto kind = wholeLine(lines, "ITEMKIND");
-    const auto lat = records::decimal(line(lines, "GPSLAT"));
-    const auto lng = records::decimal(line(lines, "GPSLONG"));
-    if (!asker || !id || *id != 0 || !user || *user != asker->id || !kind || *kind < 0 || *kind > 3 || !lat || !lng)
-        return QByteArrayLiteral("0");
-    const QSqlDatabase db = context.db.database();
-    if (!subcat || sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM subcats WHERE id = ?"), {*subcat}).toInt() != 1)
-        return QByteArrayLiteral("0");
-    if (*kind == 0 && !asker->isTeam && !asker->isTranslator && freeAdsOf(context, *user) >= kFreeAdsAllowed)
+    if (!asker || !id || *id != 0 || !user || *user != asker->id)
         return QByteArrayLiteral("0");
     const bool isClone = line(lines, "ISCLONE") == QLatin1String("1");
-    const QString title = line(lines, "TITLE");
-    if (title.isEmpty())
-        return QByteArrayLiteral("0");
+    const QSqlDatabase db = context.db.database();
 
-    QStringList names = {QStringLiteral("user_id"),    QStringLiteral("subcat_id"),  QStringLiteral("itemkind"),
-                         QStringLiteral("gpslat"),     QStringLiteral("gpslong"),    QStringLiteral("credits"),
-                         QStringLiteral("publiceren"), QStringLiteral("removetime"), QStringLiteral("inserted"),
-                         QStringLiteral("city_name")};
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    const QDate ends = QDate::currentDate().addDays(asker->isTeam ? 1000 : 30);
+    const auto kind = wholeLine(lines, "ITEMKIND");
+    if (!kind || *kind < 0 || *kind > 3)
+        return refused(QStringLiteral("ITEMKIND is not a kind of ad"));
+    if (isClone && *kind == 0 && !asker->isTeam && !asker->isTranslator && freeAdsOf(context, *user) >= kFreeAdsAllowed)
+        return QByteArrayLiteral("0");
+    const auto subcat = wholeLine(lines, "SUBCAT_ID");
+    if (!subcat || sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM subcats WHERE id = ?"), {*subcat}).toInt() != 1)
+        return refused(QStringLiteral("SUBCAT_ID names no known subcategory"));
     const auto city = wholeLine(lines, "CITY_ID");
     const QString cityName =
         city ? sql::scalar(db, QStringLiteral("SELECT name FROM cities WHERE id = ?"), {*city}).toString() : QString();
-    // Only a free ad may go public at once; a paid one is published (and paid) by its owner later.
-    const bool publish = !isClone && *kind == 0 && line(lines, "PUBLICEREN") == QLatin1String("1");
-    QVariantList values = {
-        *user, *subcat, *kind,           *lat,
-        *lng,  0,       publish ? 1 : 0, isClone ? now : ends.toString(QStringLiteral("yyyy-MM-dd 00:00")),
-        now,   cityName};
-    for (const auto &[form, column] : textColumns()) {
-        names.append(QLatin1String(column));
-        values.append(line(lines, form).left(kMaxTextLength));
-    }
-    for (const auto &[form, column] : numberColumns()) {
-        if (const auto value = wholeLine(lines, form)) {
-            names.append(QLatin1String(column));
-            values.append(*value);
-        }
-    }
-    for (const char *form : {"STARTDATE", "ENDDATE"}) {
-        const QString day = storedDate(line(lines, form));
-        if (!day.isEmpty()) {
-            names.append(QString::fromLatin1(form).toLower());
-            values.append(day);
-        }
-    }
-    const QString marks = QStringLiteral("?, ").repeated(names.size()).chopped(2);
+    // A new ad needs its city; a clone keeps what its source had.
+    if (!city || (cityName.isEmpty() && (!isClone || *city != 0)))
+        return refused(QStringLiteral("CITY_ID names no known city"));
+    const auto lat = records::decimal(line(lines, "GPSLAT"));
+    const auto lng = records::decimal(line(lines, "GPSLONG"));
+    if (!lat || !lng || std::abs(*lat) > M_PI / 2 || std::abs(*lng) > M_PI)
+        return refused(QStringLiteral("GPSLAT and GPSLONG are no position"));
+    constexpr double kNearZero = 0.01 * M_PI / 180.0;
+    if (!isClone && std::abs(*lat) < kNearZero && std::abs(*lng) < kNearZero)
+        return refused(QStringLiteral("the position of the ad is not set"));
+    const QString publishText = line(lines, "PUBLICEREN");
+    if (publishText != QLatin1String("0") && publishText != QLatin1String("1"))
+        return refused(QStringLiteral("PUBLICEREN is not 0 or 1"));
+    if (line(lines, "TITLE").isEmpty())
+        return refused(QStringLiteral("the title is empty"));
+
+    NewAdColumns ad;
+    readTexts(lines, ad);
+    if (ad.problem.isEmpty())
+        checkLanguage(ad);
+    if (ad.problem.isEmpty())
+        readNumbers(lines, ad);
+    if (ad.problem.isEmpty())
+        readDates(lines, ad);
+    if (!ad.problem.isEmpty())
+        return refused(ad.problem);
+
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QDate ends = QDate::currentDate().addDays(asker->isTeam ? 1000 : 30);
+    // A new ad is free; a paid kind is bought for it later. Only a free ad may go public at once.
+    const qint64 storedKind = isClone ? *kind : 0;
+    const bool publish = !isClone && publishText == QLatin1String("1");
+    ad.add(QStringLiteral("user_id"), *user);
+    ad.add(QStringLiteral("subcat_id"), *subcat);
+    ad.add(QStringLiteral("itemkind"), storedKind);
+    ad.add(QStringLiteral("city_id"), *city);
+    ad.add(QStringLiteral("city_name"), cityName);
+    ad.add(QStringLiteral("gpslat"), *lat);
+    ad.add(QStringLiteral("gpslong"), *lng);
+    ad.add(QStringLiteral("credits"), 0);
+    ad.add(QStringLiteral("publiceren"), publish ? 1 : 0);
+    ad.add(QStringLiteral("removetime"), isClone ? now : ends.toString(QStringLiteral("yyyy-MM-dd 00:00")));
+    ad.add(QStringLiteral("inserted"), now);
+    const QString marks = QStringLiteral("?, ").repeated(ad.names.size()).chopped(2);
     const qint64 newId = sql::insert(
-        db, QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks), values);
+        db, QStringLiteral("INSERT INTO items (%1) VALUES (%2)").arg(ad.names.join(QStringLiteral(", ")), marks),
+        ad.values);
     return newId > 0 ? QByteArray::number(newId) : QByteArrayLiteral("0");
 }
 
