@@ -1,11 +1,26 @@
 #include "app/screentable.h"
 
+#include "screens/account/uframeH.h"
 #include "screens/account/uframeX.h"
 #include "screens/account/uframeX1.h"
 #include "screens/account/uframeX2.h"
 #include "screens/account/uframeX3.h"
 #include "screens/account/uframeY1.h"
 #include "screens/account/uframeY2.h"
+#include "screens/advertiser/creation/uframeQ0.h"
+#include "screens/advertiser/creation/uframeQ1.h"
+#include "screens/advertiser/creation/uframeQ10.h"
+#include "screens/advertiser/creation/uframeQ11.h"
+#include "screens/advertiser/creation/uframeQ12.h"
+#include "screens/advertiser/creation/uframeQ2.h"
+#include "screens/advertiser/creation/uframeQ3.h"
+#include "screens/advertiser/creation/uframeQ4.h"
+#include "screens/advertiser/creation/uframeQ5.h"
+#include "screens/advertiser/creation/uframeQ6.h"
+#include "screens/advertiser/creation/uframeQ6A.h"
+#include "screens/advertiser/creation/uframeQ7.h"
+#include "screens/advertiser/creation/uframeQ8.h"
+#include "screens/advertiser/creation/uframeQ9.h"
 #include "screens/advertiser/uframeA6.h"
 #include "screens/advertiser/uframeD.h"
 #include "screens/advertiser/uframeD1.h"
@@ -35,7 +50,7 @@ struct ScreenRow {
     TPageFrame *(*create)(IShell &shell, QWidget *owner);
 };
 
-// One row per built screen, in the page table's order.
+// One row per built screen, by code.
 // clang-format off
 constexpr ScreenRow kScreens[] = {
     {"A",    create<TframeA>},
@@ -48,11 +63,26 @@ constexpr ScreenRow kScreens[] = {
     {"D",    create<TFrameD>},
     {"D1",   create<TFrameD1>},
     {"F",    create<TFrameF>},
+    {"H",    create<TFrameH>},
     {"K",    create<TFrameK>},
     {"K3",   create<TFrameK3>},
     {"M2A1", create<TFrameM2A1>},
     {"M2A2", create<TFrameM2A2>},
     {"P12",  create<TFrameP12>},
+    {"Q0",   create<TFrameQ0>},
+    {"Q1",   create<TFrameQ1>},
+    {"Q2",   create<TFrameQ2>},
+    {"Q3",   create<TFrameQ3>},
+    {"Q4",   create<TFrameQ4>},
+    {"Q5",   create<TFrameQ5>},
+    {"Q6",   create<TFrameQ6>},
+    {"Q6A",  create<TFrameQ6A>},
+    {"Q7",   create<TFrameQ7>},
+    {"Q8",   create<TFrameQ8>},
+    {"Q9",   create<TFrameQ9>},
+    {"Q10",  create<TFrameQ10>},
+    {"Q11",  create<TFrameQ11>},
+    {"Q12",  create<TFrameQ12>},
     {"X",    create<TFrameX>},
     {"X1",   create<TFrameX1>},
     {"X2",   create<TFrameX2>},
