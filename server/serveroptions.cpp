@@ -47,6 +47,8 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
         {QStringLiteral("drop-udp"), QStringLiteral("fault switch: never answer UDP")},
         {QStringLiteral("slow-ms"), QStringLiteral("fault switch: answer every request this late"),
          QStringLiteral("ms")},
+        {QStringLiteral("cut-tcp"),
+         QStringLiteral("fault switch: drop every TCP connection halfway through its answer")},
     };
     parser.addOptions(all);
     parser.addHelpOption();
@@ -113,6 +115,7 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
     }
     options.showCodes = parser.isSet(QStringLiteral("show-codes"));
     options.dropUdp = parser.isSet(QStringLiteral("drop-udp"));
+    options.cutTcp = parser.isSet(QStringLiteral("cut-tcp"));
     if (parser.isSet(QStringLiteral("slow-ms"))) {
         bool ok = false;
         options.slowMs = parser.value(QStringLiteral("slow-ms")).toInt(&ok);

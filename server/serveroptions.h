@@ -26,6 +26,7 @@ struct ServerOptions {
     bool showCodes = false; // print the open confirmation codes and exit
     bool dropUdp = false;
     int slowMs = 0;
+    bool cutTcp = false; // every TCP answer stops halfway and the connection is dropped
 };
 
 // Parses the program's arguments (arguments.first() is the program name). On failure returns

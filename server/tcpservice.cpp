@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace ormsvale::server {
@@ -116,9 +117,19 @@ void TcpService::serve(QTcpSocket *socket)
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         idle->start(kIdleMs + m_context.options.slowMs);
         const QByteArray bytes = answer(m_context, payload);
-        m_context.deliver(socket, [socket, bytes] {
-            socket->write(bytes);
-            socket->disconnectFromHost();
+        const bool cut = m_context.options.cutTcp;
+        m_context.deliver(socket, [socket, bytes, cut] {
+            if (!cut) {
+                socket->write(bytes);
+                socket->disconnectFromHost();
+                return;
+            }
+            // Half the answer, then the connection drops as if the server died mid-frame.
+            socket->write(bytes.left(std::max<qsizetype>(1, bytes.size() / 2)));
+            connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+                if (socket->bytesToWrite() == 0)
+                    socket->abort();
+            });
         });
     });
 }

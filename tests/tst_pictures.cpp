@@ -112,6 +112,7 @@ private slots:
     void freedControlIsSkipped();
     void fetchEndToEndFromLocalServer_data();
     void fetchEndToEndFromLocalServer();
+    void fetchCutMidFrameThenServedAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -378,6 +379,31 @@ void TstPictures::fetchEndToEndFromLocalServer()
         QCOMPARE(image.bitmapSize(), QSize(160, 120));
     }
     QVERIFY(partFiles().isEmpty());
+}
+
+// The server drops the connection halfway through the picture: nothing enters the cache, and
+// once a healthy server answers, the same picture is fetched and shown.
+void TstPictures::fetchCutMidFrameThenServedAgain()
+{
+    const QByteArray bytes = drawnPicture(QSize(160, 120), "png");
+    const auto fetch = [&](const QStringList &serverArgs, bool stored) {
+        testsupport::LocalServer server(serverArgs);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY(QDir(server.dataDir()).mkpath("logos"));
+        QVERIFY(writeFile(server.dataDir() + "/logos/served.png", bytes));
+        comm.porttcp = server.ports().tcp;
+        QSignalSpy finished(pictures.get(), &Tdmpictures::fetchFinished);
+        TImage image;
+        pictures->Get_picture2(1, "served.png", PictureTargetOf(&image));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+        QCOMPARE(finished.first().at(1).toBool(), stored);
+        QCOMPARE(QFileInfo::exists(datadir + "served.png"), stored);
+        QVERIFY(partFiles().isEmpty());
+        if (stored)
+            QTRY_COMPARE(image.bitmapSize(), QSize(160, 120));
+    };
+    fetch({QStringLiteral("--cut-tcp")}, false);
+    fetch({}, true);
 }
 
 QTEST_MAIN(TstPictures)

@@ -113,7 +113,7 @@ private slots:
             parseServerOptions(
                 {"ormsvale-server", "--tcp-port", "55104",       "--tcp6-port", "55106",  "--udp1-port", "1",
                  "--udp2-port",     "2",          "--http-port", "8080",        "--host", "::1",         "--drop-udp",
-                 "--slow-ms",       "250",        "--listen",    "127.0.0.2",   "--data", "/tmp/x"},
+                 "--slow-ms",       "250",        "--listen",    "127.0.0.2",   "--data", "/tmp/x",      "--cut-tcp"},
                 o, error),
             qPrintable(error));
         QCOMPARE(o.tcpPort, 55104);
@@ -125,6 +125,7 @@ private slots:
         QCOMPARE(o.host, QStringLiteral("::1"));
         QVERIFY(o.dropUdp);
         QCOMPARE(o.slowMs, 250);
+        QVERIFY(o.cutTcp);
         QCOMPARE(o.extraAddresses, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.2"))});
         QCOMPARE(o.dataDir, QStringLiteral("/tmp/x"));
     }

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -310,6 +312,34 @@ private slots:
         SaveSettings();
         QVERIFY(QFileInfo(cfgfile).isFile());
         QVERIFY(QFileInfo(cfgfile + QStringLiteral(".unreadable")).isDir());
+    }
+
+    // A full disk during a save (writes beyond a file-size limit fail): the save reports the
+    // failure, the file keeps the last content that was written whole, and no part file stays.
+    void fullDiskKeepsTheLastWholeFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("full.cfg"));
+        SettingsFile file;
+        file.writeString(QStringLiteral("profile"), QStringLiteral("email"), QStringLiteral("ann@example.org"));
+        QVERIFY(file.save(path));
+        file.writeString(QStringLiteral("profile"), QStringLiteral("about"), QString(64 * 1024, QLatin1Char('x')));
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = before;
+        full.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        const bool saved = file.save(path);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        SettingsFile again;
+        QCOMPARE(again.load(path), SettingsFile::LoadResult::Loaded);
+        QCOMPARE(again.readString(QStringLiteral("profile"), QStringLiteral("email")),
+                 QStringLiteral("ann@example.org"));
+        QVERIFY(!again.hasKey(QStringLiteral("profile"), QStringLiteral("about")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.cfg")});
     }
 
     void filesAreOwnerOnly()
