@@ -1,32 +1,53 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer + UBSan) and runs each one
 # for a short, bounded time from its seed corpus.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]     (default 20; FUZZ_BUILD_DIR overrides build-fuzz/)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+# SECONDS_PER_TARGET defaults to 20; naming targets runs those alone. FUZZ_BUILD_DIR overrides
+# build-fuzz/. FUZZ_WORK_DIR keeps the grown corpora and logs there (a campaign: minimise them
+# with -merge=1 before adding new seeds to fuzz/corpus); by default they go to a temporary folder.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SECONDS_PER_TARGET="${1:-${FUZZ_SECONDS:-20}}"
+shift || true
+ONLY=("$@")
 BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 source "$ROOT/scripts/env.sh"
 
-CC=clang CXX=clang++ cmake -S "$ROOT/fuzz" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
+  export CCACHE_NOHASHDIR=1
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+CC=clang CXX=clang++ cmake -S "$ROOT/fuzz" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+if [ -n "${FUZZ_WORK_DIR:-}" ]; then
+  WORK="$FUZZ_WORK_DIR"
+  mkdir -p "$WORK"
+else
+  WORK="$(mktemp -d)"
+  trap 'rm -rf "$WORK"' EXIT
+fi
 for target in "$BUILD_DIR"/fuzz_*; do
   [ -x "$target" ] && [ -f "$target" ] || continue
   name="$(basename "$target")"
+  if [ ${#ONLY[@]} -gt 0 ] && [[ " ${ONLY[*]} " != *" $name "* ]]; then
+    continue
+  fi
   mkdir -p "$WORK/$name"
   seeds="$ROOT/fuzz/corpus/$name"
   [ -d "$seeds" ] || seeds=""
   echo "== $name (${SECONDS_PER_TARGET}s)"
-  if ! "$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=2048 -max_len=65536 \
+  if ! "$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$BUILD_DIR/crash-$name-" "$WORK/$name" $seeds >"$WORK/$name.log" 2>&1; then
     tail -60 "$WORK/$name.log"
     echo "$name failed; the input is kept in $BUILD_DIR"
     exit 1
   fi
-  grep -E "^Done|stat::number_of_executed_units" "$WORK/$name.log" | tail -1
+  # Executions, coverage (edges) and features of the run's last status line.
+  grep -E "^#[0-9]+" "$WORK/$name.log" | tail -1
 done
