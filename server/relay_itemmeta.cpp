@@ -92,7 +92,8 @@ QByteArray storeMeta(ServerContext &context, const QStringList &lines)
         keywords.append(keyword);
     }
 
-    const QString cityName = sql::scalar(db, QStringLiteral("SELECT name FROM cities WHERE id = ?"), {*city}).toString();
+    const QString cityName =
+        sql::scalar(db, QStringLiteral("SELECT name FROM cities WHERE id = ?"), {*city}).toString();
     QString assignments = QStringLiteral("subcat_id = ?, city_id = ?, city_name = ?, language = ?, allowchat = ?,"
                                          " allowcomments = ?");
     QVariantList values = {*subcat, *city, cityName, language, *chat, *comments};

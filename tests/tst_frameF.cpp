@@ -153,7 +153,9 @@ void TstFrameF::editsAndUploadsMetaData()
         QVERIFY(edit->isVisible());
     QVERIFY(!page->CheckBox1->isVisible());
     QVERIFY(!page->UploadBar->isEnabled());
-    QVERIFY(page->ComboBox2->currentIndex() >= 0);
+    // The categories may still be on their way when the editor opens.
+    QVERIFY(shell.waitUntil([page] { return page->ComboBox2->currentIndex() >= 0; }));
+    QCOMPARE(page->ComboBox2->currentData().toInt(), selecteditem.MainCat_ID);
     QVERIFY(shell.waitUntil([page] { return page->ComboBox3->currentIndex() >= 0; }));
     QCOMPARE(page->ComboBox3->currentData().toInt(), selecteditem.SubCat_ID);
 
@@ -264,18 +266,38 @@ void TstFrameF::serverChecksEveryField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("all valid") << "LANGUAGE" << "en" << "1";
-    QTest::newRow("agenda subcategory") << "SUBCAT_ID" << "1000" << "1";
-    QTest::newRow("unknown subcategory") << "SUBCAT_ID" << "99999" << "0 SUBCAT_ID";
-    QTest::newRow("subcategory no number") << "SUBCAT_ID" << "12; DROP TABLE items" << "0 SUBCAT_ID";
-    QTest::newRow("unknown city") << "CITY_ID" << "0" << "0 CITY_ID";
-    QTest::newRow("language") << "LANGUAGE" << "xyz" << "0 LANGUAGE";
+    QTest::newRow("all valid") << "LANGUAGE"
+                               << "en"
+                               << "1";
+    QTest::newRow("agenda subcategory") << "SUBCAT_ID"
+                                        << "1000"
+                                        << "1";
+    QTest::newRow("unknown subcategory") << "SUBCAT_ID"
+                                         << "99999"
+                                         << "0 SUBCAT_ID";
+    QTest::newRow("subcategory no number") << "SUBCAT_ID"
+                                           << "12; DROP TABLE items"
+                                           << "0 SUBCAT_ID";
+    QTest::newRow("unknown city") << "CITY_ID"
+                                  << "0"
+                                  << "0 CITY_ID";
+    QTest::newRow("language") << "LANGUAGE"
+                              << "xyz"
+                              << "0 LANGUAGE";
     QTest::newRow("keyword too long") << "KEYWORD4" << QString(49, 'K') << "0 KEYWORD4";
     QTest::newRow("keyword of 48") << "KEYWORD4" << QString(48, 'K') << "1";
-    QTest::newRow("switch") << "ALLOWCOMMENTS" << "2" << "0 ALLOWCOMMENTS";
-    QTest::newRow("another owner") << "USER_ID" << "101" << "0 USER_ID";
-    QTest::newRow("another's ad") << "ID" << "other" << "0 ID";
-    QTest::newRow("no session") << "sid" << "" << "0 ID";
+    QTest::newRow("switch") << "ALLOWCOMMENTS"
+                            << "2"
+                            << "0 ALLOWCOMMENTS";
+    QTest::newRow("another owner") << "USER_ID"
+                                   << "101"
+                                   << "0 USER_ID";
+    QTest::newRow("another's ad") << "ID"
+                                  << "other"
+                                  << "0 ID";
+    QTest::newRow("no session") << "sid"
+                                << ""
+                                << "0 ID";
 }
 
 // Each field of the meta form is checked on its own; a refused form changes nothing.
@@ -286,16 +308,16 @@ void TstFrameF::serverChecksEveryField()
     QFETCH(QString, reply);
     testsupport::LocalServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    const QString sid =
-        testsupport::numberedRequest(testsupport::kV4, server.ports().udp2,
-                                     testsupport::loginRequest("bakker@example.org", "bakker-demo2"))
-            .value("s")
-            .toString();
+    const QString sid = testsupport::numberedRequest(testsupport::kV4, server.ports().udp2,
+                                                     testsupport::loginRequest("bakker@example.org", "bakker-demo2"))
+                            .value("s")
+                            .toString();
     const QString data = server.dataDir();
     tItem ad = FreshItem();
-    ad.id = storeValue(data, QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = %1 AND subcat_id <> 1000")
-                                 .arg(kAdvertiser))
-                .toInt();
+    ad.id =
+        storeValue(
+            data, QStringLiteral("SELECT MIN(id) FROM items WHERE user_id = %1 AND subcat_id <> 1000").arg(kAdvertiser))
+            .toInt();
     ad.user_id = kAdvertiser;
     ad.SubCat_ID = storeValue(data, QStringLiteral("SELECT subcat_id FROM items WHERE id = %1").arg(ad.id)).toInt();
     ad.city_id = 416;
@@ -309,9 +331,9 @@ void TstFrameF::serverChecksEveryField()
     for (QString &line : lines)
         if (line.startsWith(field + '='))
             line = field + '=' + (value == "other" ? other : value);
-    const QString before = storeValue(data, QStringLiteral("SELECT city_id || '/' || keyword1 FROM items WHERE id = %1")
-                                                .arg(ad.id))
-                               .toString();
+    const QString before =
+        storeValue(data, QStringLiteral("SELECT city_id || '/' || keyword1 FROM items WHERE id = %1").arg(ad.id))
+            .toString();
     QCOMPARE(QString::fromUtf8(testsupport::relayPost(testsupport::kV4, server.ports().http, lines).body), reply);
     const QString after =
         storeValue(data, QStringLiteral("SELECT city_id || '/' || keyword1 FROM items WHERE id = %1").arg(ad.id))

@@ -101,6 +101,9 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFrameF::Blink);
+    CategoryWait = new QTimer(this);
+    CategoryWait->setInterval(200);
+    connect(CategoryWait, &QTimer::timeout, this, &TFrameF::WaitForCategories);
 }
 
 QLabel *TFrameF::Caption(const QString &name)
@@ -254,6 +257,16 @@ void TFrameF::FillMainCategories()
     ComboBox2->clear();
     for (const tMainCat &c : maincats)
         ComboBox2->addItem(QString(c.title).replace(QStringLiteral("&&"), QStringLiteral("&")), c.id);
+    // The categories may arrive after the ad was shown: choose its category then.
+    ComboBox2->setCurrentIndex(ComboBox2->findData(LocalMainCat_ID));
+}
+
+void TFrameF::WaitForCategories()
+{
+    if (maincats.isEmpty())
+        return;
+    CategoryWait->stop();
+    FillMainCategories();
 }
 
 void TFrameF::SetLan()
@@ -318,7 +331,14 @@ void TFrameF::ShowData()
         metaitem.MainCat_ID = kAgendaCategory;
     LocalMainCat_ID = metaitem.MainCat_ID;
     LocalSubCat_ID = metaitem.SubCat_ID;
+    if (ComboBox2->count() != maincats.size())
+        FillMainCategories();
     ComboBox2->setCurrentIndex(ComboBox2->findData(metaitem.MainCat_ID));
+    if (maincats.isEmpty()) {
+        // They come with the start of the program; ask again when they did not arrive.
+        dataqueries::LoadMainCats();
+        CategoryWait->start();
+    }
     ChooseMainCategory(metaitem.MainCat_ID, false);
     CitySearch->ShowCity(metaitem.city_name, metaitem.city_id);
     for (int n = 0; n < kKeywordCount; ++n)

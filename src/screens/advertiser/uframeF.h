@@ -49,7 +49,7 @@ public:
     static constexpr int kKeywordLength = 48;
 
     QWidget *HeaderRect = nullptr;
-    QLabel *Label1 = nullptr; // title
+    QLabel *Label1 = nullptr;       // title
     QComboBox *ComboBox1 = nullptr; // language
     QComboBox *ComboBox2 = nullptr; // main category
     QWidget *SubCatPanel = nullptr;
@@ -60,7 +60,8 @@ public:
     QCheckBox *CheckBox2 = nullptr; // allow public comments
     QLabel *PromoLabel = nullptr;
     TTapButton *UploadBar = nullptr;
-    QTimer *Timer1 = nullptr; // blink of the upload bar
+    QTimer *Timer1 = nullptr;       // blink of the upload bar
+    QTimer *CategoryWait = nullptr; // the categories had not arrived when the ad was shown
     TCitySearch *CitySearch = nullptr;
 
     // Screen state.
@@ -78,6 +79,7 @@ private:
     void FrameResized();
     void FillLanguages();
     void FillMainCategories();
+    void WaitForCategories();
     void SelectLanguage(const QString &code);
     void ChooseMainCategory(int id, bool fresh);
     void ShowKeywordFields();
