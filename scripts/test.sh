@@ -32,7 +32,9 @@ CMAKE_ARGS=(-DORMSVALE_WERROR="$WERROR" -DORMSVALE_BENCH=OFF)
 case "$MODE" in
   asan)
     BUILD_DIR="$ROOT/build-asan"
-    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+    # Leaks fail a test; the suppressions cover the platform's own libraries only.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     CMAKE_ARGS+=(-DORMSVALE_SANITIZE=ON)
     ;;
