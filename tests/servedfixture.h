@@ -11,12 +11,18 @@
 #include "listing/udmitems.h"
 #include "net/requestglobals.h"
 #include "net/udmpictures.h"
+#include "screens/account/uframeX.h"
 #include "screens/discovery/uframeB1B.h"
 #include "shellfixture.h"
 #include "testsupport.h"
+#include "ui/roundrect.h"
 #include "ui/trectangle.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -88,5 +94,48 @@ struct ServedShell {
     }
     ~ServedShell() { stop(); }
 };
+
+// The text of the toast shown now; empty when none is shown.
+inline QString toastShown(Shell &shell)
+{
+    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
+}
+
+// Taps a shown toast away, as a user does before tapping what lies under it.
+inline void dismissToast(Shell &shell)
+{
+    if (shell.form->ToastRect->isVisible())
+        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
+}
+
+// Replaces the text of a field as typed by a user.
+inline void type(QLineEdit *field, const QString &text)
+{
+    field->clear();
+    field->setFocus();
+    // Key events carry Latin-1 letters only; the rest is typed as an input method would.
+    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (latin)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
+}
+
+// Logs a demo account in through the log-in screen; false when the server did not accept it.
+[[nodiscard]] inline bool logIn(Shell &shell, const QString &email, const QString &password)
+{
+    shell.go("X");
+    auto *page = shell.find<TFrameX>("TFrameX");
+    if (!page)
+        return false;
+    type(page->Edit2, email);
+    type(page->edit3, password);
+    if (!tap(page->CornerButton6))
+        return false;
+    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
+    shell.settle();
+    dismissToast(shell);
+    return in;
+}
 
 } // namespace shelltest

@@ -28,64 +28,15 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+using shelltest::dismissToast;
+using shelltest::logIn;
 using shelltest::Shell;
 using shelltest::tap;
+using shelltest::toastShown;
+using shelltest::type;
+using testsupport::storeValue;
 
 namespace {
-
-QString toastShown(Shell &shell)
-{
-    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
-}
-
-// Taps a shown toast away, as a user does before tapping what lies under it.
-void dismissToast(Shell &shell)
-{
-    if (shell.form->ToastRect->isVisible())
-        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
-}
-
-void type(QLineEdit *field, const QString &text)
-{
-    field->clear();
-    field->setFocus();
-    QTest::keyClicks(field, text);
-}
-
-// Logs a demo account in through the log-in screen; false when the server did not accept it.
-[[nodiscard]] bool logIn(Shell &shell, const QString &email, const QString &password)
-{
-    shell.go("X");
-    auto *page = shell.find<TFrameX>("TFrameX");
-    if (!page)
-        return false;
-    type(page->Edit2, email);
-    type(page->edit3, password);
-    if (!tap(page->CornerButton6))
-        return false;
-    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
-    shell.settle();
-    dismissToast(shell);
-    return in;
-}
-
-// One value from the test server's store.
-QVariant storeValue(const QString &dataDir, const QString &statement)
-{
-    const QString connection = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(statement) && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
-}
 
 int adsOf(const QString &dataDir, int user)
 {

@@ -29,23 +29,15 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+using shelltest::dismissToast;
+using shelltest::logIn;
 using shelltest::Shell;
 using shelltest::tap;
+using testsupport::storeValue;
 
 namespace {
 
 constexpr int kAdvertiser = 102;
-
-QString toastShown(Shell &shell)
-{
-    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
-}
-
-void dismissToast(Shell &shell)
-{
-    if (shell.form->ToastRect->isVisible())
-        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
-}
 
 void type(QLineEdit *field, const QString &text)
 {
@@ -53,39 +45,6 @@ void type(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-}
-
-[[nodiscard]] bool logIn(Shell &shell, const QString &email, const QString &password)
-{
-    shell.go("X");
-    auto *page = shell.find<TFrameX>("TFrameX");
-    if (!page)
-        return false;
-    type(page->Edit2, email);
-    type(page->edit3, password);
-    if (!tap(page->CornerButton6))
-        return false;
-    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
-    shell.settle();
-    dismissToast(shell);
-    return in;
-}
-
-QVariant storeValue(const QString &dataDir, const QString &statement)
-{
-    const QString connection = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(statement) && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
 }
 
 // The advertiser's ad as the hub hands it to the editor: from the store, through the list reply.

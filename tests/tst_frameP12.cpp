@@ -27,63 +27,17 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+using shelltest::dismissToast;
+using shelltest::logIn;
 using shelltest::Shell;
 using shelltest::tap;
+using shelltest::toastShown;
+using shelltest::type;
+using testsupport::storeValue;
 
 namespace {
 
 constexpr int kBakery = 5001; // the demo advertiser's ad with a gallery in slots 1, 2, 3, 5, 6, 8
-
-void type(QLineEdit *field, const QString &text)
-{
-    field->clear();
-    field->setFocus();
-    QTest::keyClicks(field, text);
-}
-
-void dismissToast(Shell &shell)
-{
-    if (shell.form->ToastRect->isVisible())
-        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
-}
-
-QString toastShown(Shell &shell)
-{
-    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
-}
-
-[[nodiscard]] bool logIn(Shell &shell, const QString &email, const QString &password)
-{
-    shell.go("X");
-    auto *page = shell.find<TFrameX>("TFrameX");
-    if (!page)
-        return false;
-    type(page->Edit2, email);
-    type(page->edit3, password);
-    if (!tap(page->CornerButton6))
-        return false;
-    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
-    shell.settle();
-    dismissToast(shell);
-    return in;
-}
-
-QVariant storeValue(const QString &dataDir, const QString &statement)
-{
-    const QString connection = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(statement) && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
-}
 
 QString storedCaption(const QString &dataDir, int item, int volgnr)
 {

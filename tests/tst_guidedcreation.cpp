@@ -39,44 +39,13 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+using shelltest::dismissToast;
+using shelltest::logIn;
 using shelltest::Shell;
 using shelltest::tap;
+using shelltest::type;
 
 namespace {
-
-void type(QLineEdit *field, const QString &text)
-{
-    field->clear();
-    field->setFocus();
-    // Key events carry Latin-1 letters only; the rest is typed as an input method would.
-    const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
-    if (latin)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
-}
-
-void dismissToast(Shell &shell)
-{
-    if (shell.form->ToastRect->isVisible())
-        QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
-}
-
-[[nodiscard]] bool logIn(Shell &shell, const QString &email, const QString &password)
-{
-    shell.go("X");
-    auto *page = shell.find<TFrameX>("TFrameX");
-    if (!page)
-        return false;
-    type(page->Edit2, email);
-    type(page->edit3, password);
-    if (!tap(page->CornerButton6))
-        return false;
-    const bool in = shell.waitUntil([] { return profile.db_id > 0 && currentpage == QLatin1String("A"); });
-    shell.settle();
-    dismissToast(shell);
-    return in;
-}
 
 // The row of the ad `id` in the test server's store, column by column.
 QVariantMap storedAd(const QString &dataDir, qint64 id)
