@@ -10,7 +10,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
+
+#include <thread>
 
 namespace pictureupload {
 namespace {
@@ -205,13 +206,14 @@ int Delete(const tComm &c, int itemId, int welke, const QString &atext, qint64 u
 
 void RunOffThisThread(const std::function<void()> &work)
 {
+    // A joined std::thread: the join makes everything the work wrote visible here.
     QEventLoop loop;
-    QThread *worker = QThread::create(work);
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
+    worker.join();
 }
 
 } // namespace pictureupload
