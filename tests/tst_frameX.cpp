@@ -26,20 +26,10 @@
 
 using shelltest::Shell;
 using shelltest::tap;
+using shelltest::toastShown;
+using shelltest::type;
 
 namespace {
-
-void type(QLineEdit *field, const QString &text)
-{
-    field->clear();
-    field->setFocus();
-    QTest::keyClicks(field, text);
-}
-
-QString toastShown(Shell &shell)
-{
-    return shell.form->ToastRect->isVisible() ? shell.form->ToastLabel->text() : QString();
-}
 
 // The reason under the fields, empty while hidden.
 QString reasonShown(QWidget *page)
