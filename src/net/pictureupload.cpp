@@ -4,14 +4,14 @@
 #include "sessionfields.h"
 #include "udmhttp.h"
 
+#include "common/threadhandoff.h"
 #include "protocol/pictures.h"
 #include "protocol/wire.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
-
-#include <thread>
+#include <QThread>
 
 namespace pictureupload {
 namespace {
@@ -206,14 +206,14 @@ int Delete(const tComm &c, int itemId, int welke, const QString &atext, qint64 u
 
 void RunOffThisThread(const std::function<void()> &work)
 {
-    // A joined std::thread: the join makes everything the work wrote visible here.
     QEventLoop loop;
-    std::thread worker([&work, &loop] {
-        work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    QThread *worker = threadhandoff::CreateThread(work);
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    // The join makes what the work wrote (the reply) visible here.
+    threadhandoff::Join(worker);
+    delete worker;
 }
 
 } // namespace pictureupload
