@@ -51,7 +51,9 @@ void SettingsFile::parse(const QByteArray &utf8)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
-        if (raw.endsWith(QLatin1Char('\r')))
+        // Every carriage return before the line break goes: a single one would leave the
+        // others in the value, and the next save and load would drop one more each time.
+        while (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         if (i == lines.size() - 1 && raw.isEmpty())
             break; // the final line break ends the last line, it does not start a new one
