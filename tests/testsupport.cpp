@@ -15,11 +15,12 @@
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QUuid>
+
+#include <sqlite3.h>
 
 namespace testsupport {
 
@@ -270,24 +271,88 @@ QString loginRequest(const QString &email, const QString &password, const QStrin
     return r.toString();
 }
 
+namespace {
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL: return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    }
+}
+
+bool bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double: return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+// SQLite's own interface rather than Qt Sql: the test server runs Qt Sql on its thread, and a
+// second user of Qt's connection list on the test thread would contend for Qt's internal lock,
+// whose wait the thread sanitizer sees only in part (a false "unlock of an unlocked mutex").
+template <typename OnRow>
+void readStore(const QString &dataDir, const QString &statement, const QVariantList &values, OnRow onRow)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt *query = nullptr;
+        const QByteArray sql = statement.toUtf8();
+        bool ok = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &query, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < values.size(); ++i)
+            ok = bindValue(query, i + 1, values.at(i));
+        while (ok && sqlite3_step(query) == SQLITE_ROW)
+            onRow(query);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+}
+
+} // namespace
+
+QList<QVariantList> storeRows(const QString &dataDir, const QString &statement, const QVariantList &values)
+{
+    QList<QVariantList> rows;
+    readStore(dataDir, statement, values, [&rows](sqlite3_stmt *query) {
+        QVariantList row;
+        for (int c = 0; c < sqlite3_column_count(query); ++c)
+            row.append(columnValue(query, c));
+        rows.append(row);
+    });
+    return rows;
+}
+
+QVariantMap storeRecord(const QString &dataDir, const QString &statement, const QVariantList &values)
+{
+    QVariantMap record;
+    bool first = true;
+    readStore(dataDir, statement, values, [&record, &first](sqlite3_stmt *query) {
+        for (int c = 0; first && c < sqlite3_column_count(query); ++c)
+            record.insert(QString::fromUtf8(sqlite3_column_name(query, c)), columnValue(query, c));
+        first = false;
+    });
+    return record;
+}
+
 QVariant storeValue(const QString &dataDir, const QString &statement, const QVariantList &values)
 {
-    const QString connection = QUuid::createUuid().toString();
-    QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(statement);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            if (q.exec() && q.next())
-                value = q.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return value;
+    const QList<QVariantList> rows = storeRows(dataDir, statement, values);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
 }
 
 QString logText()

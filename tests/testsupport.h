@@ -118,8 +118,11 @@ QJsonObject numberedRequest(const QHostAddress &host, quint16 port, const QStrin
 // The login request (numbered request 1) of a device, in the client's member order.
 QString loginRequest(const QString &email, const QString &password, const QString &language = QStringLiteral("EN"));
 
-// The first value a statement (with ? placeholders) reads from a test server's store; invalid
-// when it reads nothing.
+// The rows a statement (with ? placeholders) reads from a test server's store, read-only.
+QList<QVariantList> storeRows(const QString &dataDir, const QString &statement, const QVariantList &values = {});
+// The first row a statement reads, by column name; empty when it reads nothing.
+QVariantMap storeRecord(const QString &dataDir, const QString &statement, const QVariantList &values = {});
+// The first value a statement reads from a test server's store; invalid when it reads nothing.
 QVariant storeValue(const QString &dataDir, const QString &statement, const QVariantList &values = {});
 
 // What the client's log file holds so far.

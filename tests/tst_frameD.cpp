@@ -24,9 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 using shelltest::dismissToast;
 using shelltest::logIn;

@@ -25,9 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 using shelltest::dismissToast;
 using shelltest::logIn;

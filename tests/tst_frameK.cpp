@@ -18,14 +18,11 @@
 #include "ui/trectangle.h"
 
 #include <QCalendarWidget>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTextCharFormat>
 
 using shelltest::Shell;
@@ -79,20 +76,9 @@ private:
     shelltest::ServedShell served;
 };
 
-void TstFrameK::initTestCase()
-{
-    QVERIFY2(served.start(), qPrintable(served.error));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("agenda-truth"));
-    db.setDatabaseName(QDir(served.server->dataDir()).filePath(QStringLiteral("ormsvale-server.sqlite")));
-    QVERIFY(db.open());
-}
+void TstFrameK::initTestCase() { QVERIFY2(served.start(), qPrintable(served.error)); }
 
-void TstFrameK::cleanupTestCase()
-{
-    QSqlDatabase::database(QStringLiteral("agenda-truth")).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("agenda-truth"));
-    served.stop();
-}
+void TstFrameK::cleanupTestCase() { served.stop(); }
 
 void TstFrameK::init()
 {
@@ -133,22 +119,19 @@ void TstFrameK::openAgendaOn(const QDate &day)
 
 QMap<QDate, QList<int>> TstFrameK::serverEvents(const Box &box, const QDate &from, const QDate &to) const
 {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("agenda-truth")));
-    q.prepare(QStringLiteral(
-        "SELECT substr(e.datum, 1, 10), e.item_id FROM agenda_events e JOIN items i ON i.id = e.item_id"
-        " WHERE e.publiceren = 1 AND i.publiceren = 1 AND i.blokkeren = 0 AND (i.removetime = '' OR i.removetime >= ?)"
-        " AND e.gpslat BETWEEN ? AND ? AND e.gpslong BETWEEN ? AND ? AND e.datum BETWEEN ? AND ?"
-        " ORDER BY e.datum, e.id"));
-    for (const QVariant &v :
-         QVariantList{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")), box.minlat, box.maxlat,
-                      box.minlong, box.maxlong, from.toString(Qt::ISODate) + QStringLiteral(" 00:00"),
-                      to.toString(Qt::ISODate) + QStringLiteral(" 23:59")})
-        q.addBindValue(v);
+    const QList<QVariantList> rows = testsupport::storeRows(
+        served.server->dataDir(),
+        QStringLiteral("SELECT substr(e.datum, 1, 10), e.item_id FROM agenda_events e JOIN items i ON i.id = e.item_id"
+                       " WHERE e.publiceren = 1 AND i.publiceren = 1 AND i.blokkeren = 0 AND (i.removetime = '' OR "
+                       "i.removetime >= ?)"
+                       " AND e.gpslat BETWEEN ? AND ? AND e.gpslong BETWEEN ? AND ? AND e.datum BETWEEN ? AND ?"
+                       " ORDER BY e.datum, e.id"),
+        {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")), box.minlat, box.maxlat, box.minlong,
+         box.maxlong, from.toString(Qt::ISODate) + QStringLiteral(" 00:00"),
+         to.toString(Qt::ISODate) + QStringLiteral(" 23:59")});
     QMap<QDate, QList<int>> out;
-    if (!q.exec())
-        qWarning("truth query failed");
-    while (q.next())
-        out[QDate::fromString(q.value(0).toString(), Qt::ISODate)].append(q.value(1).toInt());
+    for (const QVariantList &row : rows)
+        out[QDate::fromString(row.at(0).toString(), Qt::ISODate)].append(row.at(1).toInt());
     return out;
 }
 
@@ -324,12 +307,14 @@ void TstFrameK::emptyDayAndEmptyAgendaSayWhy()
     shot(QStringLiteral("empty-day"));
 
     // An ad without coming events.
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("agenda-truth")));
-    QVERIFY(q.exec(QStringLiteral("SELECT id FROM items WHERE publiceren = 1 AND id NOT IN"
-                                  " (SELECT item_id FROM agenda_events) ORDER BY id LIMIT 1")));
-    QVERIFY(q.next());
+    const int withoutEvents =
+        testsupport::storeValue(served.server->dataDir(),
+                                QStringLiteral("SELECT id FROM items WHERE publiceren = 1 AND id NOT IN"
+                                               " (SELECT item_id FROM agenda_events) ORDER BY id LIMIT 1"))
+            .toInt();
+    QVERIFY(withoutEvents > 0);
     shownitemagenda = {};
-    shownitemagenda.id = q.value(0).toInt();
+    shownitemagenda.id = withoutEvents;
     shownitemagenda.title = QStringLiteral("Zonder agenda");
     agendaitem_id = shownitemagenda.id;
     itemagenda_mustrefresh = true;
@@ -368,15 +353,14 @@ void TstFrameK::eventOpensItsAdAndTheAdsAgenda()
     TFrameK3 *k3 = adAgenda();
     QVERIFY(listSettled(k3->VertScrollBox1));
     QVERIFY(k3->Rectangle1->findChild<TRectangle *>(QStringLiteral("Rectangle1")));
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("agenda-truth")));
-    q.prepare(QStringLiteral("SELECT substr(datum, 1, 10) FROM agenda_events WHERE item_id = ? AND publiceren = 1"
-                             " AND datum >= ? ORDER BY datum, id"));
-    q.addBindValue(adId);
-    q.addBindValue(today().toString(Qt::ISODate));
-    QVERIFY(q.exec());
     QStringList expected, shown;
-    while (q.next())
-        expected << q.value(0).toString();
+    const QList<QVariantList> rows = testsupport::storeRows(
+        served.server->dataDir(),
+        QStringLiteral("SELECT substr(datum, 1, 10) FROM agenda_events WHERE item_id = ? AND publiceren = 1"
+                       " AND datum >= ? ORDER BY datum, id"),
+        {adId, today().toString(Qt::ISODate)});
+    for (const QVariantList &row : rows)
+        expected << row.at(0).toString();
     for (const tItem &e : k3->Events())
         shown << FromTDateTime(e.removetime + 1e-6).toString(QStringLiteral("yyyy-MM-dd"));
     QVERIFY(!expected.isEmpty());

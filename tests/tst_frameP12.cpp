@@ -23,9 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 
 using shelltest::dismissToast;
 using shelltest::logIn;

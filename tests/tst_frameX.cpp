@@ -19,10 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QToolButton>
-#include <QUuid>
 
 using shelltest::Shell;
 using shelltest::tap;
@@ -324,19 +321,10 @@ void TstFrameX::newUserAgainstTheLocalServer()
     QCOMPARE(profile.db_id, 0);
 
     // The code from the server's store, as --show-codes prints it.
-    QString code;
-    const QString connection = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(served.server->dataDir() + QStringLiteral("/ormsvale-server.sqlite"));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT confirm_code FROM accounts WHERE email = ?"));
-        q.addBindValue(email);
-        QVERIFY(q.exec() && q.next());
-        code = q.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(connection);
+    const QString code =
+        testsupport::storeValue(served.server->dataDir(),
+                                QStringLiteral("SELECT confirm_code FROM accounts WHERE email = ?"), {email})
+            .toString();
     QCOMPARE(code.size(), 7);
 
     auto *confirm = shell.find<TFrameX3>("TFrameX3");

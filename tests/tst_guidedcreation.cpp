@@ -34,10 +34,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 
 using shelltest::dismissToast;
 using shelltest::logIn;
@@ -50,39 +46,13 @@ namespace {
 // The row of the ad `id` in the test server's store, column by column.
 QVariantMap storedAd(const QString &dataDir, qint64 id)
 {
-    const QString connection = QUuid::createUuid().toString();
-    QVariantMap row;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT * FROM items WHERE id = ?"));
-            q.addBindValue(id);
-            if (q.exec() && q.next())
-                for (int c = 0; c < q.record().count(); ++c)
-                    row.insert(q.record().fieldName(c), q.value(c));
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return row;
+    return testsupport::storeRecord(dataDir, QStringLiteral("SELECT * FROM items WHERE id = ?"), {id});
 }
 
 qint64 newestAdOf(const QString &dataDir, int user)
 {
-    const QString connection = QUuid::createUuid().toString();
-    qint64 id = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(dataDir + QStringLiteral("/ormsvale-server.sqlite"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT MAX(id) FROM items WHERE user_id = %1").arg(user)) && q.next())
-                id = q.value(0).toLongLong();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return id;
+    return testsupport::storeValue(dataDir, QStringLiteral("SELECT MAX(id) FROM items WHERE user_id = ?"), {user})
+        .toLongLong();
 }
 
 TGuidedStep *step(Shell &shell, const QString &code)
