@@ -12,6 +12,7 @@
 #include "net/udprequests.h"
 #include "screens/account/uframeX.h"
 #include "screens/advertiser/uframeD.h"
+#include "screens/advertiser/uframeP12.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1B.h"
@@ -21,6 +22,7 @@
 #include "ui/searchedit.h"
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
+#include "ui/timage.h"
 
 #include <QFile>
 #include <QLabel>
@@ -185,17 +187,22 @@ Outcome TstFaults::logInAsAnna()
     return profile.db_id > 0 ? Outcome::Shown : Outcome::Failed;
 }
 
+// Pictures of the failed states at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a
+// folder.
 void TstFaults::shot(const QString &name)
 {
     const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
     if (dir.isEmpty())
         return;
-    shell().runEventLoop(300);
-    shell().form->grab().save(QStringLiteral("%1/faults-%2x%3-%4.png")
-                                  .arg(dir)
-                                  .arg(shell().form->width())
-                                  .arg(shell().form->height())
-                                  .arg(name));
+    const QSize phone = shell().form->size();
+    for (const QSize size : {phone, QSize(1280, 800)}) {
+        shell().form->resize(size);
+        shell().runEventLoop(400);
+        shell().form->grab().save(
+            QStringLiteral("%1/faults-%2x%3-%4.png").arg(dir).arg(size.width()).arg(size.height()).arg(name));
+    }
+    shell().form->resize(phone);
+    shell().runEventLoop(200);
 }
 
 // ---- the tests ---------------------------------------------------------------------------------
@@ -280,6 +287,7 @@ void TstFaults::waitingScreensLoadWhenTheServerReturns_data()
     QTest::newRow("ad detail") << QStringLiteral("B1B1");
     QTest::newRow("agenda") << QStringLiteral("K");
     QTest::newRow("my content, logged in") << QStringLiteral("D");
+    QTest::newRow("Etalage shop window") << QStringLiteral("P12");
 }
 
 // A screen that found the server gone says so; when the server comes back on its ports it loads
@@ -295,7 +303,7 @@ void TstFaults::waitingScreensLoadWhenTheServerReturns()
 
     // Open the screen while the server is gone, and learn how to tell it failed and loaded.
     std::function<bool()> failed, loaded;
-    const auto listStates = [this](TBlockList *list) {
+    const auto listStates = [](TBlockList *list) {
         return std::pair<std::function<bool()>, std::function<bool()>>{
             [list] { return list->state() == TBlockList::State::Failed; },
             [list] { return list->state() == TBlockList::State::Blocks && list->count() > 0; }};
@@ -331,10 +339,20 @@ void TstFaults::waitingScreensLoadWhenTheServerReturns()
         loaded = [list] {
             return list->state() == TBlockList::State::Blocks || list->state() == TBlockList::State::Empty;
         };
-    } else {
+    } else if (screen == QLatin1String("D")) {
         mycontent_refresh = true;
         shell().go(QStringLiteral("D"));
         std::tie(failed, loaded) = listStates(qobject_cast<TFrameD *>(page("D"))->VertScrollBox1);
+    } else {
+        // As the detail page's "Etalage" opens it.
+        gallery_item_id =
+            storeValue(served->server->dataDir(), QStringLiteral("SELECT MIN(item_id) FROM etalage")).toInt();
+        gallery_editmode = false;
+        gallery_reload = true;
+        shell().go(QStringLiteral("P12"), QStringLiteral("B1B1"));
+        auto *gallery = qobject_cast<TFrameP12 *>(page("P12"));
+        failed = [gallery] { return gallery->ViewRetry->isVisible() && gallery->ViewState->text() == lan(1307); };
+        loaded = [gallery] { return !gallery_reload && gallery->ViewImage->isVisible(); };
     }
     QVERIFY2(shell().waitUntil(failed), "the screen did not say that it could not load");
     QVERIFY(bannerShown());
