@@ -137,6 +137,35 @@ private slots:
         QCOMPARE(probes, probesThen); // nothing waits: no probe
     }
 
+    // A server that answers, but garbles one list: each retry's own exchange is answered and
+    // the list fails again after it. The retries still come ever less often (20, 40, 80, 80 ...
+    // ms), never once per first interval.
+    void garbledListBacksOff()
+    {
+        int probes = 0;
+        serverreach::SetProbe([&](std::function<void(bool)> done) {
+            ++probes;
+            done(true);
+        });
+        serverreach::SetProbeIntervals(20, 80);
+        QObject list;
+        std::function<void()> retry = [&] {
+            QTimer::singleShot(0, &list, [&] {
+                serverreach::ExchangeEnded(true); // the list's query got a frame back
+                serverreach::RetryWhenAnswering(
+                    &list, [] { return true; }, retry); // that held no list
+            });
+        };
+        serverreach::RetryWhenAnswering(
+            &list, [] { return true; }, retry);
+        QElapsedTimer clock;
+        clock.start();
+        runFor(500);
+        QVERIFY2(probes >= 1 && probes <= 7,
+                 qPrintable(QStringLiteral("%1 probes in %2 ms").arg(probes).arg(clock.elapsed())));
+        serverreach::CancelRetry(&list);
+    }
+
 private:
     QList<bool> reports;
 };

@@ -136,6 +136,10 @@ void ExchangeEnded(bool answered)
 {
     if (answered != g_state.answering) {
         g_state.answering = answered;
+        // Each time the server goes away the probes start close together again. Only then: a
+        // list whose reply the answering server keeps garbling is retried ever less often.
+        if (!answered)
+            g_state.nextMs = g_state.firstMs;
         Log(answered ? QStringLiteral("the server answers") : QStringLiteral("the server does not answer"));
         if (g_report)
             g_report(answered);
@@ -143,12 +147,8 @@ void ExchangeEnded(bool answered)
     if (!answered)
         return;
     pruneGone();
-    if (g_state.waiters.empty()) {
-        // Healthy again: a later outage starts probing quickly once more.
-        g_state.nextMs = g_state.firstMs;
-        return;
-    }
-    retryReady();
+    if (!g_state.waiters.empty())
+        retryReady();
 }
 
 bool Answering() { return g_state.answering; }

@@ -6,8 +6,9 @@
 // and relays. The window shows the error banner while the last one failed. A screen that could
 // not load something leaves a retry here; it runs once when the server answers again: at the
 // next exchange that gets an answer, or at a probe, a small exchange sent while anything waits,
-// after 2 s, then at twice the interval each time up to once a minute. So a list reloads by
-// itself when the server is back, and a server that stays away costs one small exchange a minute.
+// after 2 s, then at twice the interval each time up to once a minute, starting over when the
+// server goes away again. So a list reloads by itself when the server is back, and a server that
+// stays away, or keeps garbling one list, costs one small exchange a minute.
 //
 // Everything here runs on the user-interface thread.
 
