@@ -782,8 +782,10 @@ void TframeA::WordListFailed()
 {
     ListBox1->clear();
     wordlist.clear();
-    if (typedText().isEmpty())
-        return; // nothing is asked for any more
+    if (typedText().isEmpty()) {
+        forgetWordListFailure(); // nothing is asked for any more
+        return;
+    }
     auto *line = new QListWidgetItem(lan(1402), ListBox1);
     line->setForeground(kHintGrey);
     line->setData(Qt::UserRole, 0);
