@@ -94,8 +94,8 @@ private slots:
     }
 
     // While a shown screen waits and the server stays away, probes go out at 20, 40, 80, 80 ...
-    // ms: at most 7 in half a second. None while nothing waits or only hidden screens wait; a
-    // probe that finds the server answering retries the screen.
+    // ms. None while nothing waits or only hidden screens wait; a probe that finds the server
+    // answering retries the screen.
     void probesBackOff()
     {
         int probes = 0;
@@ -118,14 +118,12 @@ private slots:
         QCOMPARE(probes, 0);
 
         shown = true;
+        // The hidden wait took the interval to its longest: four probes take at least three of
+        // them. A slow machine only makes that longer.
         QElapsedTimer clock;
         clock.start();
-        runFor(500);
-        const qint64 elapsed = clock.elapsed();
-        QVERIFY2(probes >= 1, "no probe while a shown screen waited");
-        // The intervals grow from wherever the hidden wait had taken them; never faster than this.
-        QVERIFY2(probes <= 1 + elapsed / 20, qPrintable(QStringLiteral("%1 probes in %2 ms").arg(probes).arg(elapsed)));
-        QVERIFY(probes <= 7);
+        QVERIFY(QTest::qWaitFor([&] { return probes >= 4; }, 10000));
+        QVERIFY2(clock.elapsed() >= 3 * 80 - 20, qPrintable(QStringLiteral("4 probes in %1 ms").arg(clock.elapsed())));
         QCOMPARE(retries, 0);
 
         serverBack = true;
@@ -139,7 +137,7 @@ private slots:
 
     // A server that answers, but garbles one list: each retry's own exchange is answered and
     // the list fails again after it. The retries still come ever less often (20, 40, 80, 80 ...
-    // ms), never once per first interval.
+    // ms), not once per first interval.
     void garbledListBacksOff()
     {
         int probes = 0;
@@ -160,9 +158,9 @@ private slots:
             &list, [] { return true; }, retry);
         QElapsedTimer clock;
         clock.start();
-        runFor(500);
-        QVERIFY2(probes >= 1 && probes <= 7,
-                 qPrintable(QStringLiteral("%1 probes in %2 ms").arg(probes).arg(clock.elapsed())));
+        // 20 + 40 + 80 + 80 ms at the least; every 20 ms would take 80.
+        QVERIFY(QTest::qWaitFor([&] { return probes >= 4; }, 10000));
+        QVERIFY2(clock.elapsed() >= 200, qPrintable(QStringLiteral("4 probes in %1 ms").arg(clock.elapsed())));
         serverreach::CancelRetry(&list);
     }
 
