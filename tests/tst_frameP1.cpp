@@ -10,6 +10,7 @@
 #include "listing/blockparts.h"
 #include "listing/listingstate.h"
 #include "net/udmhttp.h"
+#include "picturefixture.h"
 #include "screens/advertiser/uframeD.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/advertiser/uframeP1.h"
@@ -26,12 +27,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
 using shelltest::logIn;
 using shelltest::Shell;
 using shelltest::tap;
+using namespace picturefixture;
 
 namespace {
 
@@ -118,27 +121,6 @@ QImage PreviewPicture(Shell &shell, TFrameP1 *page, const QString &name)
     return image ? image->bitmap() : QImage();
 }
 
-const QRgb kTopLeft = qRgb(220, 20, 20);
-const QRgb kBottomRight = qRgb(230, 200, 0);
-
-// Four coloured quarters: a cut that is shifted or turned shows at its corners.
-QImage Quarters(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    const int w = size.width() / 2;
-    const int h = size.height() / 2;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y,
-                           y < h ? (x < w ? kTopLeft : qRgb(20, 180, 20)) : (x < w ? qRgb(20, 20, 220) : kBottomRight));
-    return image;
-}
-
-bool Near(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) < 16 && qAbs(qGreen(a) - qGreen(b)) < 16 && qAbs(qBlue(a) - qBlue(b)) < 16;
-}
-
 // One of the advertiser's paid ads as My Content lists it, with the title layout asked for.
 [[nodiscard]] bool PaidAdOfAdvertiser(int layout, tItem *found)
 {
@@ -180,14 +162,22 @@ void TstFrameP1::layoutFollowsTheKind_data()
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("button"); // the picture button's text, empty when hidden
 
-    QTest::newRow("free, stored text") << 0 << 0 << "TextOnlyOption" << "";
-    QTest::newRow("free, stored logo") << 0 << 1 << "TextOnlyOption" << "";
-    QTest::newRow("free, stored banner") << 0 << 2 << "TextOnlyOption" << "";
-    QTest::newRow("paid, text") << 1 << 0 << "TextOnlyOption" << "";
-    QTest::newRow("paid, logo") << 1 << 1 << "LogoOption" << "184";
-    QTest::newRow("photo ad, logo") << 2 << 1 << "LogoOption" << "184";
-    QTest::newRow("highest kind, banner") << 3 << 2 << "BannerOption" << "185";
-    QTest::newRow("paid, unknown layout") << 1 << 7 << "TextOnlyOption" << "";
+    QTest::newRow("free, stored text") << 0 << 0 << "TextOnlyOption"
+                                       << "";
+    QTest::newRow("free, stored logo") << 0 << 1 << "TextOnlyOption"
+                                       << "";
+    QTest::newRow("free, stored banner") << 0 << 2 << "TextOnlyOption"
+                                         << "";
+    QTest::newRow("paid, text") << 1 << 0 << "TextOnlyOption"
+                                << "";
+    QTest::newRow("paid, logo") << 1 << 1 << "LogoOption"
+                                << "184";
+    QTest::newRow("photo ad, logo") << 2 << 1 << "LogoOption"
+                                    << "184";
+    QTest::newRow("highest kind, banner") << 3 << 2 << "BannerOption"
+                                          << "185";
+    QTest::newRow("paid, unknown layout") << 1 << 7 << "TextOnlyOption"
+                                          << "";
 }
 
 void TstFrameP1::layoutFollowsTheKind()
@@ -235,24 +225,78 @@ void TstFrameP1::eachControlSetsItsField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value"); // the field afterwards, as TitleFields writes it
 
-    QTest::newRow("title") << "TitleEdit" << "  Bakkerij Maan  " << "title" << "Bakkerij Maan";
-    QTest::newRow("subtitle") << "SubtitleEdit" << " Elke dag open " << "subtitle" << "Elke dag open";
-    QTest::newRow("title bold") << "TitleBold" << "" << "title_style" << "5";
-    QTest::newRow("title underline") << "TitleUnderline" << "" << "title_style" << "6";
-    QTest::newRow("title italics off") << "TitleItalic" << "" << "title_style" << "0";
-    QTest::newRow("subtitle bold") << "SubtitleBold" << "" << "subtitle_font_style" << "1";
-    QTest::newRow("subtitle italics") << "SubtitleItalic" << "" << "subtitle_font_style" << "4";
-    QTest::newRow("title size") << "TitleSize" << "+7" << "title_font_size" << "31";
-    QTest::newRow("title size, highest") << "TitleSize" << "+30" << "title_font_size" << "40";
-    QTest::newRow("subtitle size, lowest") << "SubtitleSize" << "-20" << "subtitle_font_size" << "5";
-    QTest::newRow("font") << "FontPicker" << "DejaVu Serif" << "title_font_name" << "DejaVu Serif";
-    QTest::newRow("standard font") << "FontPicker" << "" << "title_font_name" << "";
-    QTest::newRow("text colour, swatch") << "TitleColour" << "Swatch10" << "title_font_color" << "ffc62828";
-    QTest::newRow("background, code") << "BackgroundColour" << "#12ab9C" << "title_bg_color" << "ff12ab9c";
-    QTest::newRow("subtitle colour") << "SubtitleColour" << "Swatch0" << "subtitle_font_color" << "ff000000";
-    QTest::newRow("logo") << "LogoOption" << "" << "title_is_picture" << "1";
-    QTest::newRow("banner") << "BannerOption" << "" << "title_is_picture" << "2";
-    QTest::newRow("wheelchair mark") << "AccessSwitch" << "" << "accessability" << "1";
+    QTest::newRow("title") << "TitleEdit"
+                           << "  Bakkerij Maan  "
+                           << "title"
+                           << "Bakkerij Maan";
+    QTest::newRow("subtitle") << "SubtitleEdit"
+                              << " Elke dag open "
+                              << "subtitle"
+                              << "Elke dag open";
+    QTest::newRow("title bold") << "TitleBold"
+                                << ""
+                                << "title_style"
+                                << "5";
+    QTest::newRow("title underline") << "TitleUnderline"
+                                     << ""
+                                     << "title_style"
+                                     << "6";
+    QTest::newRow("title italics off") << "TitleItalic"
+                                       << ""
+                                       << "title_style"
+                                       << "0";
+    QTest::newRow("subtitle bold") << "SubtitleBold"
+                                   << ""
+                                   << "subtitle_font_style"
+                                   << "1";
+    QTest::newRow("subtitle italics") << "SubtitleItalic"
+                                      << ""
+                                      << "subtitle_font_style"
+                                      << "4";
+    QTest::newRow("title size") << "TitleSize"
+                                << "+7"
+                                << "title_font_size"
+                                << "31";
+    QTest::newRow("title size, highest") << "TitleSize"
+                                         << "+30"
+                                         << "title_font_size"
+                                         << "40";
+    QTest::newRow("subtitle size, lowest") << "SubtitleSize"
+                                           << "-20"
+                                           << "subtitle_font_size"
+                                           << "5";
+    QTest::newRow("font") << "FontPicker"
+                          << "DejaVu Serif"
+                          << "title_font_name"
+                          << "DejaVu Serif";
+    QTest::newRow("standard font") << "FontPicker"
+                                   << ""
+                                   << "title_font_name"
+                                   << "";
+    QTest::newRow("text colour, swatch") << "TitleColour"
+                                         << "Swatch10"
+                                         << "title_font_color"
+                                         << "ffc62828";
+    QTest::newRow("background, code") << "BackgroundColour"
+                                      << "#12ab9C"
+                                      << "title_bg_color"
+                                      << "ff12ab9c";
+    QTest::newRow("subtitle colour") << "SubtitleColour"
+                                     << "Swatch0"
+                                     << "subtitle_font_color"
+                                     << "ff000000";
+    QTest::newRow("logo") << "LogoOption"
+                          << ""
+                          << "title_is_picture"
+                          << "1";
+    QTest::newRow("banner") << "BannerOption"
+                            << ""
+                            << "title_is_picture"
+                            << "2";
+    QTest::newRow("wheelchair mark") << "AccessSwitch"
+                                     << ""
+                                     << "accessability"
+                                     << "1";
 }
 
 void TstFrameP1::eachControlSetsItsField()
@@ -396,8 +440,10 @@ void TstFrameP1::pictureFromTheCropEditorShowsInThePreview_data()
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("image");
-    QTest::newRow("logo") << "LogoOption" << 1 << "alogo.png" << "Logo";
-    QTest::newRow("banner") << "BannerOption" << 2 << "abanner.png" << "Banner";
+    QTest::newRow("logo") << "LogoOption" << 1 << "alogo.png"
+                          << "Logo";
+    QTest::newRow("banner") << "BannerOption" << 2 << "abanner.png"
+                            << "Banner";
 }
 
 void TstFrameP1::pictureFromTheCropEditorShowsInThePreview()
@@ -435,8 +481,9 @@ void TstFrameP1::pictureFromTheCropEditorShowsInThePreview()
     const QImage shown = PreviewPicture(shell, page, image);
     QVERIFY(!shown.isNull());
     // The cut covers the frame with the picture's middle: its corners keep their colours.
-    QVERIFY(Near(shown.pixel(1, 1), kTopLeft));
-    QVERIFY(Near(shown.pixel(shown.width() - 2, shown.height() - 2), kBottomRight));
+    const QList<QRgb> corners = Corners(shown);
+    QVERIFY(Near(corners[0], kTopLeft));
+    QVERIFY(Near(corners[3], kBottomRight));
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("P"));
     QCOMPARE(target == 1 ? pieceitem.fn_logo : pieceitem.title_picture_fn, file);
@@ -450,23 +497,17 @@ void TstFrameP1::screenshots()
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-        for (const char *language : {"EN", "NL"}) {
+        for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
             shelltest::ServedShell served;
             QVERIFY2(served.start(), qPrintable(served.error));
             Shell &shell = *served.shell;
             shell.form->resize(size);
-            QFile table(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(QLatin1String(language))));
-            QVERIFY(table.open(QIODevice::ReadOnly));
-            QVERIFY(ParseLanguage(QString::fromUtf8(table.readAll()), false));
+            QVERIFY(shelltest::loadLanguageFile(language));
             QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
             shell.form->SetLan();
             const auto shot = [&](const QString &name) {
                 shell.runEventLoop(700);
-                shell.form->grab().save(QStringLiteral("%1/%2-%3x%4-%5.png")
-                                            .arg(dir, name)
-                                            .arg(size.width())
-                                            .arg(size.height())
-                                            .arg(QLatin1String(language)));
+                shell.form->grab().save(shelltest::shotPath(dir, name, size, language));
             };
             for (const int layout : {0, 1, 2}) {
                 tItem ad;
@@ -475,6 +516,11 @@ void TstFrameP1::screenshots()
                 TFrameP1 *page = OpenTitleEditor(shell, ad);
                 QVERIFY(page);
                 shot(QStringLiteral("P1-layout%1").arg(layout));
+                if (layout == 1) {
+                    auto *area = page->findChild<QScrollArea *>(QStringLiteral("VertScrollBox1"));
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                    shot(QStringLiteral("P1-layout1-end"));
+                }
             }
             tItem free = StyledAd();
             free.kind = 0;
@@ -490,11 +536,7 @@ void TstFrameP1::screenshots()
             QFrame *palette = page->TitleColour->palette();
             painter.drawPixmap(palette->pos() - shell.form->mapToGlobal(QPoint(0, 0)), palette->grab());
             painter.end();
-            picture.save(QStringLiteral("%1/P1-palette-%2x%3-%4.png")
-                             .arg(dir)
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(QLatin1String(language)));
+            picture.save(shelltest::shotPath(dir, QStringLiteral("P1-palette"), size, language));
             page->TitleColour->palette()->hide();
         }
     }

@@ -199,7 +199,11 @@ void TColourBox::openPalette()
 {
     if (!m_popup)
         buildPalette();
-    m_popup->setFont(font());
+    // The pop-up is a window of its own: it takes the box's font, which its style sheet would
+    // otherwise keep from the field and the button.
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_popup), static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_apply)})
+        w->setFont(font());
     markCurrent();
     m_popup->adjustSize();
     // Under the box, moved up or left where the window ends.

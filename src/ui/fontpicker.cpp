@@ -87,7 +87,10 @@ void TFontPicker::setFamily(const QString &name)
     setCurrentIndex(index);
 }
 
-QString TFontPicker::family() const { return currentIndex() >= 0 ? itemData(currentIndex(), kFamilyRole).toString() : QString(); }
+QString TFontPicker::family() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex(), kFamilyRole).toString() : QString();
+}
 
 void TFontPicker::choose(const QString &name)
 {

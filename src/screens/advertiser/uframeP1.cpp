@@ -138,11 +138,27 @@ QSpinBox *SizeSpinner(QWidget *parent, const QString &name)
     spin->setObjectName(name);
     spin->setRange(TFrameP1::kSizeMin, TFrameP1::kSizeMax);
     spin->setAlignment(Qt::AlignCenter);
-    spin->setStyleSheet(QStringLiteral("QSpinBox { border: 1px solid %1; border-radius: 8px; background: white;"
-                                       " padding: 0 4px; }"
-                                       "QSpinBox::up-button, QSpinBox::down-button { width: 22px; }")
+    // Steps come from the large buttons beside it (and the keys and the wheel).
+    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spin->setStyleSheet(QStringLiteral("QSpinBox { border: 1px solid %1; border-radius: 8px; background: white; }")
                             .arg(kFieldBorder.name()));
     return spin;
+}
+
+// The "-" or "+" beside a size spinner.
+QToolButton *StepButton(QWidget *parent, QSpinBox *spin, int step)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(spin->objectName() + (step < 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+    b->setText(step < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"));
+    b->setAutoRepeat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: white;"
+                                    " color: #20202A; }"
+                                    "QToolButton:pressed { background: #EAF4FF; }")
+                         .arg(kFieldBorder.name()));
+    QObject::connect(b, &QToolButton::clicked, spin, [spin, step] { spin->stepBy(step); });
+    return b;
 }
 
 int StyleBitsOf(QToolButton *bold, QToolButton *underline, QToolButton *italic)
@@ -307,19 +323,27 @@ QWidget *TFrameP1::StyleBox(QWidget *card, const QString &name, const QString &p
     box->setObjectName(name);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
+    // One row: the three style toggles at the left, the size with its steps at the right.
     auto *toggles = new QHBoxLayout;
+    auto *styles = new QHBoxLayout;
     row.bold = StyleToggle(box, prefix + QStringLiteral("Bold"), QStringLiteral("B"));
     row.underline = StyleToggle(box, prefix + QStringLiteral("Underline"), QStringLiteral("U"));
     row.italic = StyleToggle(box, prefix + QStringLiteral("Italic"), QStringLiteral("I"));
     for (QToolButton *b : {row.bold, row.underline, row.italic})
-        toggles->addWidget(b);
+        styles->addWidget(b);
+    toggles->addLayout(styles);
     toggles->addStretch(1);
+    auto *size = new QHBoxLayout;
     QLabel *sizeCaption = Caption(box, prefix + QStringLiteral("SizeCaption"));
     sizeCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.size = SizeSpinner(box, prefix + QStringLiteral("Size"));
     sizeCaption->setBuddy(row.size);
-    toggles->addWidget(sizeCaption);
-    toggles->addWidget(row.size);
+    row.smaller = StepButton(box, row.size, -1);
+    row.larger = StepButton(box, row.size, 1);
+    for (QWidget *w : {static_cast<QWidget *>(sizeCaption), static_cast<QWidget *>(row.smaller),
+                       static_cast<QWidget *>(row.size), static_cast<QWidget *>(row.larger)})
+        size->addWidget(w);
+    toggles->addLayout(size);
     grid->addLayout(toggles, 0, 0, 1, 2);
     return box;
 }
@@ -435,7 +459,8 @@ void TFrameP1::SetLan()
         caption->setText(lan(1344));
     FontPicker->setTexts(lan(1350), lan(1351));
     FontPicker->setAccessibleName(lan(221) + QStringLiteral(": ") + lan(1344));
-    const std::pair<TColourBox *, int> colours[] = {{TitleColour, 1345}, {BackgroundColour, 1346}, {SubtitleColour, 1347}};
+    const std::pair<TColourBox *, int> colours[] = {
+        {TitleColour, 1345}, {BackgroundColour, 1346}, {SubtitleColour, 1347}};
     for (const auto &[box, nr] : colours) {
         box->setText(lan(nr));
         box->setAccessibleName(lan(nr));
@@ -455,7 +480,13 @@ void TFrameP1::SetStyleTexts(const StyleRow &row, const QString &owner)
         b->setToolTip(lan(nr));
     }
     row.size->setAccessibleName(owner + QStringLiteral(": ") + lan(1343));
-    if (auto *caption = row.size->parentWidget()->findChild<QLabel *>(row.size->objectName() + QStringLiteral("Caption")))
+    row.smaller->setAccessibleName(owner + QStringLiteral(": ") + lan(1376));
+    row.larger->setAccessibleName(owner + QStringLiteral(": ") + lan(1377));
+    // The spinner's own field is read out on its own too.
+    if (auto *field = row.size->findChild<QLineEdit *>())
+        field->setAccessibleName(row.size->accessibleName());
+    if (auto *caption =
+            row.size->parentWidget()->findChild<QLabel *>(row.size->objectName() + QStringLiteral("Caption")))
         caption->setText(lan(1343));
 }
 
@@ -509,8 +540,8 @@ void TFrameP1::ApplyLayoutChoice()
     loading = true;
     // A free ad is drawn in the plain style: no logo, no banner, no style of its own.
     const bool plain = titleitem.kind < 1;
-    for (QWidget *w : {static_cast<QWidget *>(LogoOption), static_cast<QWidget *>(BannerOption), TitleStyleBox,
-                       SubtitleStyleBox})
+    for (QWidget *w :
+         {static_cast<QWidget *>(LogoOption), static_cast<QWidget *>(BannerOption), TitleStyleBox, SubtitleStyleBox})
         Dim(w, plain);
     const int stored = titleitem.title_is_picture;
     const int layout = plain || stored < TextOnly || stored > Banner ? TextOnly : stored;
@@ -571,8 +602,8 @@ void TFrameP1::StyleChanged()
     titleitem.title_style = (titleitem.title_style & ~kStyleBits) | StyleBitsOf(TitleBold, TitleUnderline, TitleItalic);
     titleitem.title_font_name = newfontname;
     titleitem.title_font_size = TitleSize->value();
-    titleitem.subtitle_font_style = (titleitem.subtitle_font_style & ~kStyleBits)
-                                    | StyleBitsOf(SubtitleBold, SubtitleUnderline, SubtitleItalic);
+    titleitem.subtitle_font_style =
+        (titleitem.subtitle_font_style & ~kStyleBits) | StyleBitsOf(SubtitleBold, SubtitleUnderline, SubtitleItalic);
     titleitem.subtitle_font_size = SubtitleSize->value();
     ShowPreview();
 }
@@ -618,7 +649,8 @@ void TFrameP1::ShowPreview()
             layout()->activate();
         const int width = PreviewBox->width();
         PreviewBox->setFixedHeight(int(RoundHalfEven(kPreviewDesignHeight * sc)));
-        const int bottom = Items(shell())->showtitle(PreviewBox, 5, PreviewBox->height(), titleitem, false, false, false);
+        const int bottom =
+            Items(shell())->showtitle(PreviewBox, 5, PreviewBox->height(), titleitem, false, false, false);
         for (QWidget *child : PreviewBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             child->show();
         PreviewBox->setFixedHeight(std::max(1, bottom));
@@ -655,6 +687,9 @@ void TFrameP1::PlaceCards(int contentWidth)
     auto *left = static_cast<QVBoxLayout *>(columns->itemAt(0)->layout());
     auto *right = static_cast<QVBoxLayout *>(columns->itemAt(1)->layout());
     const int wanted = contentWidth >= px(kTwoColumnsFrom) ? 2 : 1;
+    // An empty second column takes no room.
+    columns->setSpacing(wanted == 2 ? px(8) : 0);
+    columns->setStretch(1, wanted == 2 ? 1 : 0);
     if (wanted == m_columns)
         return;
     m_columns = wanted;
@@ -687,7 +722,6 @@ void TFrameP1::FrameResized()
     m_previewHolder->layout()->setContentsMargins(side, px(4), side, px(6));
     ui::SetScaledFont(PreviewCaption, 11, sc, true);
     auto *columns = static_cast<QHBoxLayout *>(m_content->layout());
-    columns->setSpacing(px(8));
     for (int c = 0; c < 2; ++c)
         columns->itemAt(c)->layout()->setSpacing(px(8));
     for (QWidget *card : {LayoutCard, m_titleCard, m_subtitleCard, m_accessCard}) {
@@ -714,21 +748,30 @@ void TFrameP1::FrameResized()
         ui::SetScaledFont(field, 15, sc);
     }
     for (const StyleRow *row : {&m_titleRow, &m_subtitleRow}) {
+        for (QToolButton *b : {row->smaller, row->larger}) {
+            b->setFixedSize(px(34), px(38));
+            ui::SetScaledFont(b, 17, sc, true);
+        }
         for (QToolButton *b : {row->bold, row->underline, row->italic}) {
-            b->setFixedSize(px(38), px(38));
+            b->setFixedSize(px(34), px(38));
             QFont f = ui::ScaledFont(15, sc, b == row->bold);
             f.setUnderline(b == row->underline);
             f.setItalic(b == row->italic);
             b->setFont(f);
         }
         row->size->setFixedHeight(px(38));
-        row->size->setMinimumWidth(px(72));
+        row->size->setFixedWidth(px(46));
         ui::SetScaledFont(row->size, 14, sc);
     }
     for (QWidget *box : {TitleStyleBox, SubtitleStyleBox}) {
         auto *grid = static_cast<QGridLayout *>(box->layout());
         grid->setHorizontalSpacing(px(8));
         grid->setVerticalSpacing(px(8));
+        QLayout *toggles = grid->itemAtPosition(0, 0)->layout();
+        toggles->setSpacing(px(8));
+        for (int i = 0; i < toggles->count(); ++i)
+            if (QLayout *group = toggles->itemAt(i)->layout())
+                group->setSpacing(px(4));
     }
     FontPicker->setFixedHeight(px(38));
     ui::SetScaledFont(FontPicker, 14, sc);

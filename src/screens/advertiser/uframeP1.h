@@ -103,6 +103,8 @@ private:
         QToolButton *underline = nullptr;
         QToolButton *italic = nullptr;
         QSpinBox *size = nullptr;
+        QToolButton *smaller = nullptr;
+        QToolButton *larger = nullptr;
     };
 
     void BuildPreview(QVBoxLayout *page);
