@@ -199,10 +199,10 @@ TFrameP1::TFrameP1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     auto *columns = new QHBoxLayout(m_content);
     columns->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < 2; ++c) {
-        auto *column = new QVBoxLayout;
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addStretch(1);
-        columns->addLayout(column, 1);
+        auto *cards = new QVBoxLayout;
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->addStretch(1);
+        columns->addLayout(cards, 1);
     }
     rows->insertWidget(0, m_content);
     page->addWidget(m_scroll, 1);
@@ -437,7 +437,7 @@ void TFrameP1::SetLan()
     Label1->setText(lan(715));
     PreviewCaption->setText(lan(1349));
     const std::pair<const char *, int> headings[] = {
-        {"LayoutHeading", 1348}, {"TitleHeading", 221}, {"SubtitleHeading", 222}};
+        {"LayoutHeading", uitext(1348)}, {"TitleHeading", uitext(221)}, {"SubtitleHeading", uitext(222)}};
     for (const auto &[name, nr] : headings)
         if (auto *label = findChild<QLabel *>(QLatin1String(name)))
             label->setText(lan(nr));
@@ -460,7 +460,7 @@ void TFrameP1::SetLan()
     FontPicker->setTexts(lan(1350), lan(1351));
     FontPicker->setAccessibleName(lan(221) + QStringLiteral(": ") + lan(1344));
     const std::pair<TColourBox *, int> colours[] = {
-        {TitleColour, 1345}, {BackgroundColour, 1346}, {SubtitleColour, 1347}};
+        {TitleColour, uitext(1345)}, {BackgroundColour, uitext(1346)}, {SubtitleColour, uitext(1347)}};
     for (const auto &[box, nr] : colours) {
         box->setText(lan(nr));
         box->setAccessibleName(lan(nr));
@@ -474,7 +474,8 @@ void TFrameP1::SetLan()
 
 void TFrameP1::SetStyleTexts(const StyleRow &row, const QString &owner)
 {
-    const std::pair<QAbstractButton *, int> toggles[] = {{row.bold, 1340}, {row.underline, 1341}, {row.italic, 1342}};
+    const std::pair<QAbstractButton *, int> toggles[] = {
+        {row.bold, uitext(1340)}, {row.underline, uitext(1341)}, {row.italic, uitext(1342)}};
     for (const auto &[b, nr] : toggles) {
         b->setAccessibleName(owner + QStringLiteral(": ") + lan(nr));
         b->setToolTip(lan(nr));
