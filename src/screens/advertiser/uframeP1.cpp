@@ -714,14 +714,22 @@ void TFrameP1::PlaceCards(int contentWidth)
 
 void TFrameP1::FrameResized()
 {
-    const double sc = Scale();
     SizeHeaderBar(HeaderRect, Label1);
     // The preview and the cards share one centred column, up to a readable width.
     const int margin = px(8);
     const int contentWidth = std::min(px(kContentMaxWidth), std::max(0, width() - 2 * margin));
     const int side = std::max(margin, (width() - contentWidth) / 2);
     m_previewHolder->layout()->setContentsMargins(side, px(4), side, px(6));
-    ui::SetScaledFont(PreviewCaption, 11, sc, true);
+    ui::SetScaledFont(PreviewCaption, 11, Scale(), true);
+    m_scroll->widget()->layout()->setContentsMargins(side, margin, side, margin);
+    SizeCards();
+    SizeStyleBoxes();
+    PlaceCards(contentWidth);
+}
+
+void TFrameP1::SizeCards()
+{
+    const double sc = Scale();
     auto *columns = static_cast<QHBoxLayout *>(m_content->layout());
     for (int c = 0; c < 2; ++c)
         columns->itemAt(c)->layout()->setSpacing(px(8));
@@ -748,11 +756,19 @@ void TFrameP1::FrameResized()
         field->setFixedHeight(px(40));
         ui::SetScaledFont(field, 15, sc);
     }
+    AccessSwitch->setMinimumHeight(px(40));
+    ui::SetScaledFont(AccessSwitch, 14, sc);
+}
+
+void TFrameP1::SizeStyleBoxes()
+{
+    const double sc = Scale();
     for (const StyleRow *row : {&m_titleRow, &m_subtitleRow}) {
         for (QToolButton *b : {row->smaller, row->larger}) {
             b->setFixedSize(px(34), px(38));
             ui::SetScaledFont(b, 17, sc, true);
         }
+        // Each toggle shows its own style.
         for (QToolButton *b : {row->bold, row->underline, row->italic}) {
             b->setFixedSize(px(34), px(38));
             QFont f = ui::ScaledFont(15, sc, b == row->bold);
@@ -780,8 +796,4 @@ void TFrameP1::FrameResized()
         box->setMinimumHeight(px(42));
         ui::SetScaledFont(box, 13, sc);
     }
-    AccessSwitch->setMinimumHeight(px(40));
-    ui::SetScaledFont(AccessSwitch, 14, sc);
-    m_scroll->widget()->layout()->setContentsMargins(side, margin, side, margin);
-    PlaceCards(contentWidth);
 }

@@ -118,6 +118,8 @@ private:
     void ConnectChanges();
     void PlaceCards(int contentWidth);
     void FrameResized();
+    void SizeCards();
+    void SizeStyleBoxes();
     void SetStyleTexts(const StyleRow &row, const QString &owner);
     void ApplyLayoutNote();
 
