@@ -138,4 +138,18 @@ inline void type(QLineEdit *field, const QString &text)
     return in;
 }
 
+// Loads the shipped UI texts of `language` ("EN", "NL"), as the server hands them to the client;
+// false when the file cannot be read.
+[[nodiscard]] inline bool loadLanguageFile(const QString &language)
+{
+    QFile file(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(language)));
+    return file.open(QIODevice::ReadOnly) && ParseLanguage(QString::fromUtf8(file.readAll()), false);
+}
+
+// Where a screenshot of `name` goes: "<dir>/<name>-<w>x<h>-<language>.png".
+inline QString shotPath(const QString &dir, const QString &name, QSize size, const QString &language)
+{
+    return QStringLiteral("%1/%2-%3x%4-%5.png").arg(dir, name).arg(size.width()).arg(size.height()).arg(language);
+}
+
 } // namespace shelltest

@@ -27,6 +27,7 @@
 #include "screens/advertiser/uframeF.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/advertiser/uframeM2A2.h"
+#include "screens/advertiser/uframeP1.h"
 #include "screens/advertiser/uframeP12.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
@@ -68,6 +69,7 @@ constexpr ScreenRow kScreens[] = {
     {"K3",   create<TFrameK3>},
     {"M2A1", create<TFrameM2A1>},
     {"M2A2", create<TFrameM2A2>},
+    {"P1",   create<TFrameP1>},
     {"P12",  create<TFrameP12>},
     {"Q0",   create<TFrameQ0>},
     {"Q1",   create<TFrameQ1>},
