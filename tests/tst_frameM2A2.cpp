@@ -4,7 +4,7 @@
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
 #include "screens/advertiser/uframeM2A2.h"
-#include "screens/screenstate.h"
+#include "listing/detailstate.h"
 #include "servedfixture.h"
 #include "testsupport.h"
 #include "ui/tapbutton.h"

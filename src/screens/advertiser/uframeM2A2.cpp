@@ -5,7 +5,7 @@
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
 #include "screens/discovery/discoverykit.h"
-#include "screens/screenstate.h"
+#include "listing/detailstate.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
