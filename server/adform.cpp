@@ -217,11 +217,16 @@ const QStringList &contentFields()
     // promotion code, switches or notification texts (the meta data editor's and the tour's).
     static const QStringList list = formNames([](const QString &form) {
         static const QStringList notHere = {
-            QStringLiteral("FN_LOGO"),           QStringLiteral("PROMO"),
-            QStringLiteral("TITLE_PICTURE_FN"),  QStringLiteral("RESERVATION"),
-            QStringLiteral("ALLOWCHAT"),         QStringLiteral("ALLOWCOMMENTS"),
-            QStringLiteral("NOTIFICATIONTEXT1"), QStringLiteral("NOTIFICATIONTEXT2"),
-            QStringLiteral("PHOTO1"),            QStringLiteral("PHOTO2"),
+            QStringLiteral("FN_LOGO"),
+            QStringLiteral("PROMO"),
+            QStringLiteral("TITLE_PICTURE_FN"),
+            QStringLiteral("RESERVATION"),
+            QStringLiteral("ALLOWCHAT"),
+            QStringLiteral("ALLOWCOMMENTS"),
+            QStringLiteral("NOTIFICATIONTEXT1"),
+            QStringLiteral("NOTIFICATIONTEXT2"),
+            QStringLiteral("PHOTO1"),
+            QStringLiteral("PHOTO2"),
             QStringLiteral("PHOTO3"),
         };
         return !form.startsWith(QLatin1String("KEYWORD")) && !notHere.contains(form);

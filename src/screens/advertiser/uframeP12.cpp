@@ -9,6 +9,7 @@
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
 #include "screens/advertiser/gallerykit.h"
+#include "screens/advertiser/picturecalls.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/screenstate.h"
 #include "ui/shell.h"
@@ -47,18 +48,6 @@ const QColor kUploadIdle{0xB8, 0xBE, 0xC6};
 const QColor kPlaceholderGrey{0xC0, 0xC0, 0xC0};
 const QColor kChangedAmber{0xF5, 0x9E, 0x0B};
 
-TFrameP12::PictureCall &saveCall()
-{
-    static TFrameP12::PictureCall call;
-    return call;
-}
-
-TFrameP12::PictureCall &removeCall()
-{
-    static TFrameP12::PictureCall call;
-    return call;
-}
-
 // One relay post of the gallery; an empty text when the server did not answer. A post of another
 // screen that still runs is waited for, so that the gallery's own is not turned away.
 QString Post(const QStringList &lines, bool *answered)
@@ -87,12 +76,6 @@ TTapButton *RoundButton(QWidget *parent, const QString &name, const QString &tex
 }
 
 } // namespace
-
-void TFrameP12::SetPictureCallsForTest(PictureCall save, PictureCall remove)
-{
-    saveCall() = std::move(save);
-    removeCall() = std::move(remove);
-}
 
 TFrameP12::TFrameP12(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
@@ -848,13 +831,12 @@ void TFrameP12::UploadContents()
 
 int TFrameP12::SavePicture(int welke, const QString &file)
 {
-    return saveCall() ? saveCall()(gallery_item_id, welke, file) : shell().Save_Picture(gallery_item_id, welke, file);
+    return picturecalls::Save(shell(), gallery_item_id, welke, file);
 }
 
 int TFrameP12::DeletePicture(int welke, const QString &file)
 {
-    return removeCall() ? removeCall()(gallery_item_id, welke, file)
-                        : shell().Delete_Picture(gallery_item_id, welke, file);
+    return picturecalls::Delete(shell(), gallery_item_id, welke, file);
 }
 
 void TFrameP12::Report(int pictureErrors, int captionErrors)
