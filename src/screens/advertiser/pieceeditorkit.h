@@ -17,7 +17,7 @@ namespace pieceeditor {
 
 struct Layout {
     QWidget *header = nullptr;
-    QLabel *title = nullptr;   // the header's text: which piece
+    QLabel *title = nullptr; // the header's text: which piece
     QScrollArea *area = nullptr;
     QWidget *column = nullptr; // what scrolls
     QVBoxLayout *rows = nullptr;

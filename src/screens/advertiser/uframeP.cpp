@@ -52,20 +52,20 @@ struct Picture {
     bool photo; // an emptied photo is deleted on the server
 };
 const Picture kPictures[] = {
-    {1, &tItem::fn_logo, "alogo.png", false},        {2, &tItem::title_picture_fn, "abanner.png", false},
-    {11, &tItem::photo1, "aphoto1.png", true},       {12, &tItem::photo2, "aphoto2.png", true},
+    {1, &tItem::fn_logo, "alogo.png", false},  {2, &tItem::title_picture_fn, "abanner.png", false},
+    {11, &tItem::photo1, "aphoto1.png", true}, {12, &tItem::photo2, "aphoto2.png", true},
     {13, &tItem::photo3, "aphoto3.png", true},
 };
 
 auto ContentOf(const tItem &i)
 {
-    return std::tie(i.title, i.subtitle, i.title_is_picture, i.title_picture_fn, i.gpslat, i.gpslong,
-                    i.title_font_name, i.title_font_size, i.title_font_color, i.title_bg_color, i.title_style,
-                    i.fn_logo, i.street, i.phone, i.website, i.photo1, i.photo2, i.photo3, i.email, i.alerttext,
-                    i.freetext, i.freetext_font_size, i.freetext_font_style, i.freetext_font_color,
-                    i.freetext_bg_color, i.freetext_font_name, i.startdate, i.enddate, i.subtitle_font_size,
-                    i.subtitle_font_style, i.subtitle_font_color, i.subtitle_font_name, i.extrawebsite,
-                    i.extrawebsitecaption, i.caption1, i.caption2, i.caption3, i.accessability, i.sm_url);
+    return std::tie(i.title, i.subtitle, i.title_is_picture, i.title_picture_fn, i.gpslat, i.gpslong, i.title_font_name,
+                    i.title_font_size, i.title_font_color, i.title_bg_color, i.title_style, i.fn_logo, i.street,
+                    i.phone, i.website, i.photo1, i.photo2, i.photo3, i.email, i.alerttext, i.freetext,
+                    i.freetext_font_size, i.freetext_font_style, i.freetext_font_color, i.freetext_bg_color,
+                    i.freetext_font_name, i.startdate, i.enddate, i.subtitle_font_size, i.subtitle_font_style,
+                    i.subtitle_font_color, i.subtitle_font_name, i.extrawebsite, i.extrawebsitecaption, i.caption1,
+                    i.caption2, i.caption3, i.accessability, i.sm_url);
 }
 
 } // namespace
@@ -259,10 +259,9 @@ QList<int> TFrameP::updateImages()
             continue;
         bool done = false;
         if (picture.photo && edited.isEmpty()) {
-            // The photo was removed: the server drops the one it holds, named as it named it.
+            // The photo was removed: the server drops the one it holds, named as it named it. The
+            // content that follows stores the ad without it.
             done = picturecalls::Delete(shell(), pieceitem.id, picture.welke, stored) == 0;
-            if (done)
-                selecteditem.*picture.field = QString();
         } else if (QFile::exists(datadir + QLatin1String(picture.localFile))) {
             // A picture the editors prepared; the window stores the server's name in both copies.
             done = picturecalls::Save(shell(), pieceitem.id, picture.welke, edited) < 2;
@@ -272,7 +271,7 @@ QList<int> TFrameP::updateImages()
                     .arg(picture.welke));
         }
         if (done)
-            mycontent_refresh = true;
+            AdChanged();
         else
             failed.append(picture.welke);
     }
@@ -320,9 +319,16 @@ void TFrameP::UploadContents()
         return;
     }
     shell().Toast(lan(191) + photos, seconds);
+    AdChanged();
+    Finish(stored);
+}
+
+// The lists and the detail page show the ad anew.
+void TFrameP::AdChanged()
+{
+    mycontent_refresh = true;
     searchfor.mustrefresh_items = true;
     searchfor.mustrefresh_item = true;
-    Finish(stored);
 }
 
 void TFrameP::Finish(const tItem &stored)

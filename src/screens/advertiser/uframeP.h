@@ -71,6 +71,7 @@ private:
     void Compare();
     void SetLabelInk(bool black);
     QString PostContent();
+    void AdChanged();
     void Finish(const tItem &stored);
     void LayoutFrame();
     int ContentWidth() const;

@@ -109,10 +109,7 @@ void TFrameP2::PreShowData()
     SizeParts();
 }
 
-void TFrameP2::HideData()
-{
-    qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-}
+void TFrameP2::HideData() { qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)); }
 
 void TFrameP2::ShowData()
 {
@@ -160,15 +157,16 @@ void TFrameP2::Label3Tap()
 
 void TFrameP2::Savedata() { pieceitem = textitem; }
 
-// The memo takes no more than the piece may hold, typed or pasted.
+// The memo takes no more than the piece may hold, typed or pasted, and grows with its text.
 void TFrameP2::KeepWithinLength()
 {
     const QString text = Memo2->toPlainText();
-    if (text.size() <= m_max)
-        return;
-    const QSignalBlocker quiet(Memo2);
-    Memo2->setPlainText(text.left(m_max));
-    Memo2->moveCursor(QTextCursor::End);
+    if (text.size() > m_max) {
+        const QSignalBlocker quiet(Memo2);
+        Memo2->setPlainText(text.left(m_max));
+        Memo2->moveCursor(QTextCursor::End);
+    }
+    FitMemo();
 }
 
 void TFrameP2::Memo2Enter()

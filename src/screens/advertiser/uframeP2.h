@@ -37,13 +37,13 @@ public:
     // The piece's text of an ad; nullptr for a number that names no text.
     static QString *PieceText(tItem &item, int piece);
 
-    QLabel *Label1 = nullptr;         // header: which text
-    QWidget *Rectangle1 = nullptr;    // the piece as it looks
-    QPlainTextEdit *Memo2 = nullptr;  // the text
-    TTapButton *Label3 = nullptr;     // "X - Clear"
-    TTapButton *Button1 = nullptr;    // "update"
-    QLabel *Label5 = nullptr;         // the longest text
-    QTimer *Timer1 = nullptr;         // the memo's height while it has the focus
+    QLabel *Label1 = nullptr;        // header: which text
+    QWidget *Rectangle1 = nullptr;   // the piece as it looks
+    QPlainTextEdit *Memo2 = nullptr; // the text
+    TTapButton *Label3 = nullptr;    // "X - Clear"
+    TTapButton *Button1 = nullptr;   // "update"
+    QLabel *Label5 = nullptr;        // the longest text
+    QTimer *Timer1 = nullptr;        // the memo's height while it has the focus
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

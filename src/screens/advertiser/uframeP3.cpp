@@ -86,10 +86,7 @@ void TFrameP3::PreShowData()
     SizeParts();
 }
 
-void TFrameP3::HideData()
-{
-    qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-}
+void TFrameP3::HideData() { qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)); }
 
 void TFrameP3::ShowData()
 {

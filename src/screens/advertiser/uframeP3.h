@@ -40,10 +40,10 @@ public:
     // The piece of a number; a piece without a field for a number that names none.
     static Piece PieceOf(int contactpiece);
 
-    QLabel *Label1 = nullptr;          // header: which field
-    QWidget *Rectangle1 = nullptr;     // the row as it looks
-    QLineEdit *Editdata = nullptr;     // the field
-    QLabel *Label5 = nullptr;          // the longest text
+    QLabel *Label1 = nullptr;            // header: which field
+    QWidget *Rectangle1 = nullptr;       // the row as it looks
+    QLineEdit *Editdata = nullptr;       // the field
+    QLabel *Label5 = nullptr;            // the longest text
     TTapButton *CornerButton3 = nullptr; // "Location on map"
 
 protected:
