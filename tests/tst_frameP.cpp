@@ -24,8 +24,8 @@
 #include "screens/advertiser/uframeP3.h"
 #include "screens/discovery/uframeB1B1.h"
 #include "servedfixture.h"
-#include "ui/taskdialog.h"
 #include "ui/tapbutton.h"
+#include "ui/taskdialog.h"
 #include "ui/timage.h"
 
 #include <QImage>
@@ -50,7 +50,8 @@ constexpr int kBakery = 5001; // the advertiser's ad of the highest kind: photos
 
 QVariant stored(shelltest::ServedShell &served, const QString &column, int id = kBakery)
 {
-    return storeValue(served.server->dataDir(), QStringLiteral("SELECT %1 FROM items WHERE id = %2").arg(column).arg(id));
+    return storeValue(served.server->dataDir(),
+                      QStringLiteral("SELECT %1 FROM items WHERE id = %2").arg(column).arg(id));
 }
 
 // The calls of an upload in their order: pictures through the window, the content list through
@@ -86,34 +87,36 @@ struct UploadLog {
     }
 };
 
-// The hub of the ad as My Content hands it over (read through the list reply), then its Edit tile.
+// The piece editor of the ad, from its hub's Edit tile, once the ad's photos are in.
 [[nodiscard]] TFrameP *openPieceEditor(Shell &shell, int id = kBakery)
 {
-    const QString reply = dmhttp->doHttp(QStringList{"z=getmyitems", QStringLiteral("my_id=%1").arg(kAdvertiser)});
-    bool readable = false;
-    for (const tItem &ad : TFrameD::ParseList(reply, &readable)) {
-        if (ad.id != id)
-            continue;
-        selecteditem = ad;
-        shell.go("D1", "D");
-        auto *hub = shell.find<TFrameD1>("TFrameD1");
-        hub->VertScrollBox1->ensureWidgetVisible(hub->EditTile);
-        shell.runEventLoop(30);
-        if (!tap(hub->EditTile))
-            return nullptr;
-        shell.settle();
-        auto *page = shell.find<TFrameP>("TFrameP");
-        if (currentpage != QLatin1String("P") || !page)
-            return nullptr;
-        // The photos arrive after the pieces were drawn and push the pieces under them down.
-        const QList<TImage *> photos = page->ScrollContent->findChildren<TImage *>(QRegularExpression("^Photo\\d$"));
-        const bool arrived = shell.waitUntil([&photos] {
-            return std::all_of(photos.begin(), photos.end(), [](TImage *p) { return !p->bitmap().isNull(); });
-        });
-        return arrived ? page : nullptr;
-    }
-    return nullptr;
+    TFrameD1 *hub = shelltest::openHub(shell, kAdvertiser, [id](const tItem &ad) { return ad.id == id; });
+    if (!hub || !shelltest::tapTile(shell, hub, hub->EditTile) || currentpage != QLatin1String("P"))
+        return nullptr;
+    auto *page = shell.find<TFrameP>("TFrameP");
+    // The photos arrive after the pieces were drawn and push the pieces under them down.
+    const QList<TImage *> photos = page->ScrollContent->findChildren<TImage *>(QRegularExpression("^Photo\\d$"));
+    const bool arrived = shell.waitUntil([&photos] {
+        return std::all_of(photos.begin(), photos.end(), [](TImage *p) { return !p->bitmap().isNull(); });
+    });
+    return arrived ? page : nullptr;
 }
+
+// The bakery's piece editor for its owner, with the upload's calls noted.
+struct BakeryEditor {
+    shelltest::ServedShell served;
+    UploadLog log;
+    TFrameP *page = nullptr;
+
+    [[nodiscard]] bool open()
+    {
+        if (!served.start() || !logIn(*served.shell, "bakker@example.org", "bakker-demo2"))
+            return false;
+        log.watch(served.shell->form.get());
+        page = openPieceEditor(*served.shell);
+        return page != nullptr;
+    }
+};
 
 // A block of the overview, scrolled into view.
 TRectangle *piece(Shell &shell, TFrameP *page, const QString &name)
@@ -218,14 +221,12 @@ private slots:
 // Back on an edited ad asks before the edit is dropped.
 void TstFrameP::phoneChangedAndUploaded()
 {
-    shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
-    Shell &shell = *served.shell;
-    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
-    UploadLog log;
-    log.watch(shell.form.get());
-    TFrameP *page = openPieceEditor(shell);
-    QVERIFY(page);
+    BakeryEditor bakery;
+    QVERIFY2(bakery.open(), qPrintable(bakery.served.error));
+    Shell &shell = *bakery.served.shell;
+    shelltest::ServedShell &served = bakery.served;
+    UploadLog &log = bakery.log;
+    TFrameP *page = bakery.page;
 
     // The stored ad: nothing to upload, the bar's text white; every piece there, empty ones
     // inviting a tap.
@@ -355,14 +356,12 @@ void TstFrameP::onlyEditedFieldsArmTheBar()
 // the content list follows.
 void TstFrameP::removedPhotoIsDeletedBeforeTheContent()
 {
-    shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
-    Shell &shell = *served.shell;
-    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
-    UploadLog log;
-    log.watch(shell.form.get());
-    TFrameP *page = openPieceEditor(shell);
-    QVERIFY(page);
+    BakeryEditor bakery;
+    QVERIFY2(bakery.open(), qPrintable(bakery.served.error));
+    Shell &shell = *bakery.served.shell;
+    shelltest::ServedShell &served = bakery.served;
+    UploadLog &log = bakery.log;
+    TFrameP *page = bakery.page;
     const QString name = selecteditem.photo2;
     QVERIFY(!name.isEmpty());
     QVERIFY(tap(piece(shell, page, "PhotoBlock2")));
@@ -387,14 +386,12 @@ void TstFrameP::removedPhotoIsDeletedBeforeTheContent()
 // the server. Nothing else differs afterwards, so no content list goes; the detail page shows it.
 void TstFrameP::photoFromAFileReachesTheDetailPage()
 {
-    shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
-    Shell &shell = *served.shell;
-    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
-    UploadLog log;
-    log.watch(shell.form.get());
-    TFrameP *page = openPieceEditor(shell);
-    QVERIFY(page);
+    BakeryEditor bakery;
+    QVERIFY2(bakery.open(), qPrintable(bakery.served.error));
+    Shell &shell = *bakery.served.shell;
+    shelltest::ServedShell &served = bakery.served;
+    UploadLog &log = bakery.log;
+    TFrameP *page = bakery.page;
     QVERIFY(tap(piece(shell, page, "PhotoBlock3")));
     shell.settle();
     auto *editor = shell.find<TFrameM2A2>("TFrameM2A2");
@@ -437,13 +434,12 @@ void TstFrameP::photoFromAFileReachesTheDetailPage()
 // The server does not take a field: the message names it, and nothing of the edit is lost.
 void TstFrameP::refusedUploadKeepsTheWorkingCopy()
 {
-    shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
-    Shell &shell = *served.shell;
+    BakeryEditor bakery;
+    QVERIFY2(bakery.open(), qPrintable(bakery.served.error));
+    Shell &shell = *bakery.served.shell;
+    shelltest::ServedShell &served = bakery.served;
+    TFrameP *page = bakery.page;
     loadEnglish();
-    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
-    TFrameP *page = openPieceEditor(shell);
-    QVERIFY(page);
     const QString phone = selecteditem.phone;
     shell.back(); // as the hub would hand over an ad whose phone the server does not take
     pieceitem = selecteditem;
@@ -465,15 +461,13 @@ void TstFrameP::refusedUploadKeepsTheWorkingCopy()
 // upload sends the picture alone.
 void TstFrameP::failedPictureIsTriedAgain()
 {
-    shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
-    Shell &shell = *served.shell;
+    BakeryEditor bakery;
+    QVERIFY2(bakery.open(), qPrintable(bakery.served.error));
+    Shell &shell = *bakery.served.shell;
+    shelltest::ServedShell &served = bakery.served;
+    UploadLog &log = bakery.log;
+    TFrameP *page = bakery.page;
     loadEnglish();
-    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
-    UploadLog log;
-    log.watch(shell.form.get());
-    TFrameP *page = openPieceEditor(shell);
-    QVERIFY(page);
     QImage photo(800, 600, QImage::Format_RGB32);
     photo.fill(QColor(90, 140, 200));
     QVERIFY(photo.save(datadir + "aphoto3.png"));
@@ -637,28 +631,62 @@ void TstFrameP::serverChecksTheContent_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("all valid") << "PHONE" << "0118-412345" << "1";
+    QTest::newRow("all valid") << "PHONE"
+                               << "0118-412345"
+                               << "1";
     QTest::newRow("phone of 15") << "PHONE" << QString(15, '1') << "1";
     QTest::newRow("phone of 16") << "PHONE" << QString(16, '1') << "0 PHONE";
     QTest::newRow("free text of 501") << "FREETEXT" << QString(501, 'v') << "0 FREETEXT";
     QTest::newRow("caption of 301") << "CAPTION2" << QString(301, 'c') << "0 CAPTION2";
     QTest::newRow("social media of 201") << "SM_URL" << QString(201, 's') << "0 SM_URL";
-    QTest::newRow("no title") << "TITLE" << "" << "0 TITLE";
-    QTest::newRow("colour no number") << "TITLE_FONT_COLOR" << "blue" << "0 TITLE_FONT_COLOR";
-    QTest::newRow("colour beyond 32 bits") << "FREETEXT_BG_COLOR" << "4294967296" << "0 FREETEXT_BG_COLOR";
-    QTest::newRow("title layout") << "TITLE_IS_PICTURE" << "3" << "0 TITLE_IS_PICTURE";
-    QTest::newRow("switch") << "ACCESSABILITY" << "2" << "0 ACCESSABILITY";
-    QTest::newRow("no such day") << "STARTDATE" << "31.02.2026" << "0 STARTDATE";
-    QTest::newRow("end before start") << "ENDDATE" << "28.02.2026" << "0 ENDDATE";
-    QTest::newRow("beyond the pole") << "GPSLAT" << " 2.0000000" << "0 GPSLAT";
-    QTest::newRow("position no number") << "GPSLONG" << "east" << "0 GPSLONG";
-    QTest::newRow("language") << "LANGUAGE" << "N1" << "0 LANGUAGE";
-    QTest::newRow("kind out of range") << "ITEMKIND" << "7" << "0 ITEMKIND";
-    QTest::newRow("kind asked for, not taken") << "ITEMKIND" << "0" << "1";
-    QTest::newRow("another owner") << "USER_ID" << "101" << "0 USER_ID";
-    QTest::newRow("another user's ad") << "ID" << "other" << "0 ID";
-    QTest::newRow("no session") << "sid" << "" << "0 ID";
-    QTest::newRow("staff may change it") << "sid" << "staff" << "1";
+    QTest::newRow("no title") << "TITLE"
+                              << ""
+                              << "0 TITLE";
+    QTest::newRow("colour no number") << "TITLE_FONT_COLOR"
+                                      << "blue"
+                                      << "0 TITLE_FONT_COLOR";
+    QTest::newRow("colour beyond 32 bits") << "FREETEXT_BG_COLOR"
+                                           << "4294967296"
+                                           << "0 FREETEXT_BG_COLOR";
+    QTest::newRow("title layout") << "TITLE_IS_PICTURE"
+                                  << "3"
+                                  << "0 TITLE_IS_PICTURE";
+    QTest::newRow("switch") << "ACCESSABILITY"
+                            << "2"
+                            << "0 ACCESSABILITY";
+    QTest::newRow("no such day") << "STARTDATE"
+                                 << "31.02.2026"
+                                 << "0 STARTDATE";
+    QTest::newRow("end before start") << "ENDDATE"
+                                      << "28.02.2026"
+                                      << "0 ENDDATE";
+    QTest::newRow("beyond the pole") << "GPSLAT"
+                                     << " 2.0000000"
+                                     << "0 GPSLAT";
+    QTest::newRow("position no number") << "GPSLONG"
+                                        << "east"
+                                        << "0 GPSLONG";
+    QTest::newRow("language") << "LANGUAGE"
+                              << "N1"
+                              << "0 LANGUAGE";
+    QTest::newRow("kind out of range") << "ITEMKIND"
+                                       << "7"
+                                       << "0 ITEMKIND";
+    QTest::newRow("kind asked for, not taken") << "ITEMKIND"
+                                               << "0"
+                                               << "1";
+    QTest::newRow("another owner") << "USER_ID"
+                                   << "101"
+                                   << "0 USER_ID";
+    QTest::newRow("another user's ad") << "ID"
+                                       << "other"
+                                       << "0 ID";
+    QTest::newRow("no session") << "sid"
+                                << ""
+                                << "0 ID";
+    QTest::newRow("staff may change it") << "sid"
+                                         << "staff"
+                                         << "1";
 }
 
 // Each field of the content list is checked on its own; a refused list changes nothing, and kind
@@ -677,7 +705,7 @@ void TstFrameP::serverChecksTheContent()
             .toString();
     };
     const QString sid = value == QLatin1String("staff") ? sessionOf("team@example.org", "team-demo-3")
-                                                         : sessionOf("bakker@example.org", "bakker-demo2");
+                                                        : sessionOf("bakker@example.org", "bakker-demo2");
     QVERIFY(!sid.isEmpty());
     const QString data = server.dataDir();
     tItem ad = fullAd();

@@ -10,15 +10,14 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "screens/advertiser/picturecalls.h"
+#include "screens/advertiser/uploadbar.h"
 #include "screens/advertiser/uploadrefusal.h"
 #include "screens/discovery/discoverykit.h"
 #include "ui/shell.h"
-#include "ui/timage.h"
 #include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,9 +32,6 @@ namespace {
 
 constexpr int kBlinkMs = 500;
 constexpr int kPictureFailureSeconds = 3;
-
-const QColor kUploadRed{0xD3, 0x2F, 0x2F};
-const QColor kUploadIdle{0xB8, 0xBE, 0xC6};
 
 TFrameP::ContentPost &contentPost()
 {
@@ -97,18 +93,8 @@ TFrameP::TFrameP(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_holder = InsetHolder(this, VertScrollBox1);
     page->addWidget(m_holder, 1);
 
-    Rectangle3 = new TRectangle(this);
-    Rectangle3->setObjectName(QStringLiteral("Rectangle3"));
-    Rectangle3->setHitTest(true);
+    Rectangle3 = uploadbar::Build(this, &Label4);
     connect(Rectangle3, &TRectangle::tapped, this, &TFrameP::Rectangle3Tap);
-    auto *barLine = new QHBoxLayout(Rectangle3);
-    barLine->setContentsMargins(10, 0, 10, 0);
-    Label4 = new QLabel(Rectangle3);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setTextFormat(Qt::PlainText);
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setAttribute(Qt::WA_TransparentForMouseEvents);
-    barLine->addWidget(Label4);
     page->addWidget(Rectangle3);
 
     Timer1 = new QTimer(this);
@@ -188,12 +174,7 @@ void TFrameP::BuildBlocks()
     NameBlocks();
 
     // A photo that arrives later changes its block's height; the blocks under it follow.
-    m_stack->capture();
-    m_stack->showBlocks();
-    for (TImage *photo : ScrollContent->findChildren<TImage *>())
-        if (photo->objectName().startsWith(QLatin1String("Photo")))
-            connect(photo, &TImage::bitmapChanged, m_stack, &TBlockStack::restack, Qt::UniqueConnection);
-    m_stack->restack();
+    m_stack->stackBuiltPage();
     VertScrollBox1->verticalScrollBar()->setValue(scroll);
 }
 
@@ -213,8 +194,7 @@ void TFrameP::NameBlocks()
 void TFrameP::Compare()
 {
     kanuploaden = !SameContent(pieceitem, selecteditem);
-    Rectangle3->setEnabled(kanuploaden);
-    Rectangle3->setFill(kanuploaden ? kUploadRed : kUploadIdle);
+    uploadbar::Arm(Rectangle3, kanuploaden);
     unsavedchanges = kanuploaden ? 1 : 0;
     if (kanuploaden) {
         if (!Timer1->isActive())
