@@ -6,6 +6,7 @@
 // keyboards and Back; and the server's checks of the content list.
 
 #include "app/shellservices.h"
+#include "app/umappanel.h"
 #include "common/sessiontoken.h"
 #include "common/shellstate.h"
 #include "common/texthelpers.h"
@@ -213,6 +214,7 @@ private slots:
     void fieldLimits_data();
     void fieldLimits();
     void agendaAdShowsItsDates();
+    void mapPickLandsInTheContactEditor();
     void serverChecksTheContent_data();
     void serverChecksTheContent();
 };
@@ -624,6 +626,37 @@ void TstFrameP::agendaAdShowsItsDates()
     shell.go("D1");
     shell.go("P", "D1");
     QVERIFY(!page->ScrollContent->findChild<TRectangle *>("DateBlock"));
+}
+
+// The street's "Location on map": the map starts from the street as typed, and the position picked
+// there reaches the working copy through the contact editor's Back.
+void TstFrameP::mapPickLandsInTheContactEditor()
+{
+    PlainShell plain;
+    Shell &shell = plain.shell;
+    pieceitem = contactitem = fullAd();
+    contactpiece = 1;
+    shell.go("P3", "P");
+    auto *page = shell.find<TFrameP3>("TFrameP3");
+    type(page->Editdata, "Boulevard 3");
+    QVERIFY(tap(page->CornerButton3));
+    shell.settle();
+    QCOMPARE(currentpage, QString("WX2"));
+    TMapPanel *map = TMapPanel::Current();
+    QVERIFY(map);
+    QCOMPARE(map->sEdit->text(), QString("Boulevard 3"));
+    map->centerlat = 51.4433;
+    map->centerlong = 3.5711;
+    QTest::mouseClick(map->CornerButton1, Qt::LeftButton);
+    shell.settle();
+    QCOMPARE(currentpage, QString("P3"));
+    QCOMPARE(contactitem.gpslat, 51.4433);
+    QCOMPARE(page->Editdata->text(), QString("Boulevard 3"));
+    shell.back();
+    QCOMPARE(currentpage, QString("P"));
+    QCOMPARE(pieceitem.gpslat, 51.4433);
+    QCOMPARE(pieceitem.gpslong, 3.5711);
+    QCOMPARE(pieceitem.street, QString("Boulevard 3"));
 }
 
 void TstFrameP::serverChecksTheContent_data()

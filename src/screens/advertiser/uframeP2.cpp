@@ -109,6 +109,8 @@ void TFrameP2::PreShowData()
     SizeParts();
 }
 
+QString TFrameP2::HelpMode() const { return QString::number(textpiece); }
+
 void TFrameP2::HideData() { qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)); }
 
 void TFrameP2::ShowData()

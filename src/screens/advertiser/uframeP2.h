@@ -25,6 +25,8 @@ public:
     void ShowData() override;
     void Savedata() override;
     void HideData();
+    // The help of the piece edited.
+    QString HelpMode() const override;
 
     void Button1Click(); // update
     void Label3Tap();    // clear

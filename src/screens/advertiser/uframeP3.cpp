@@ -86,6 +86,8 @@ void TFrameP3::PreShowData()
     SizeParts();
 }
 
+QString TFrameP3::HelpMode() const { return QString::number(contactpiece); }
+
 void TFrameP3::HideData() { qDeleteAll(Rectangle1->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)); }
 
 void TFrameP3::ShowData()

@@ -26,6 +26,8 @@ public:
     void ShowData() override;
     void Savedata() override;
     void HideData();
+    // The help of the piece edited.
+    QString HelpMode() const override;
 
     void EditdataTyping();
     void CornerButton3Click(); // location on map
