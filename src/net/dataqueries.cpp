@@ -204,7 +204,18 @@ void DispatchDataRecords()
 {
     toScreen(dbLastLogins, "M6", Receiver::M6_ShowList, Receiver::M6_QueryFailed);
     toScreen(dbAgenda, "K", Receiver::K_ParseAgenda, Receiver::K_QueryFailed);
-    offer(dbMainCat, true, [](const QString &json) { ParseMainCats(json); });
+    // Main categories are taken on any page; only their own page says that they did not come.
+    offer(
+        dbMainCat, true,
+        [](const QString &json) {
+            // A guide without categories has not really answered either.
+            if ((!ParseMainCats(json) || maincats.isEmpty()) && pageIs("B"))
+                receivers::Call(Receiver::B_QueryFailed);
+        },
+        [] {
+            if (pageIs("B"))
+                receivers::Call(Receiver::B_QueryFailed);
+        });
     toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents, Receiver::K_QueryFailed);
 
     // The subcategory list and the category choosers; only the list says that loading failed.
