@@ -42,9 +42,10 @@ using testsupport::storeValue;
 
 namespace {
 
-constexpr int kBakery = 5001;   // the demo advertiser's ad of the highest kind
-constexpr int kFreeSlot = 3;    // gallery slot 4 holds nothing in the demo data
-constexpr int kNewPhoto = 3;    // and the ad has no third photo
+constexpr int kBakery = 5001; // the demo advertiser's ad of the highest kind
+constexpr int kFreeSlot = 3;  // gallery slot 4 holds nothing in the demo data
+constexpr int kNewPhoto = 3;  // and the ad has no third photo
+const QString kSubtitle = QStringLiteral("Ambachtelijk gebak sinds 1921");
 
 // Four sources whose cuts cannot be mistaken for one another: the same quarters, turned about.
 QImage LogoSource() { return Quarters(QSize(900, 700)); }
@@ -78,7 +79,8 @@ void shot(Shell &shell, const QString &name)
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         shell.form->resize(size);
         shell.runEventLoop(400);
-        shell.form->grab().save(QStringLiteral("%1/road-%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
+        shell.form->grab().save(
+            QStringLiteral("%1/road-%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
     }
     shell.form->resize(before);
     shell.runEventLoop(200);
@@ -110,11 +112,12 @@ struct UploadLog {
     }
 };
 
-// Scrolls a widget of a page's scroll area into view and taps it.
+// Scrolls a widget of a page's scroll area into view and taps it (a toast over it first).
 [[nodiscard]] bool tapIn(Shell &shell, QScrollArea *area, QWidget *w)
 {
     if (!w)
         return false;
+    dismissToast(shell);
     area->ensureWidgetVisible(w);
     shell.runEventLoop(30);
     return tap(w);
@@ -242,6 +245,8 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         QCOMPARE(currentpage, QStringLiteral("P1"));
         auto *title = shell.find<TFrameP1>(QStringLiteral("TFrameP1"));
         auto *titleScroll = title->findChild<QScrollArea *>(QStringLiteral("VertScrollBox1"));
+        if (!banner) // typed before the picture is chosen: it outlives the trip to the crop editor
+            shelltest::type(title->SubtitleEdit, kSubtitle);
         QVERIFY(tapIn(shell, titleScroll, banner ? title->BannerOption : title->LogoOption));
         QVERIFY(tapIn(shell, titleScroll, title->PictureButton));
         shell.settle();
@@ -254,6 +259,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         shot(shell, banner ? "06-M2A1-banner" : "04-M2A1-logo");
         shell.back();
         QCOMPARE(currentpage, QStringLiteral("P1"));
+        QCOMPARE(titleitem.subtitle, kSubtitle);
         const QString file = banner ? QStringLiteral("abanner.png") : QStringLiteral("alogo.png");
         QCOMPARE(banner ? titleitem.title_picture_fn : titleitem.fn_logo, file);
         const QImage cut(datadir + file);
@@ -273,6 +279,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         QCOMPARE(unsavedchanges, 1);
     }
     QCOMPARE(pieceitem.fn_logo, QStringLiteral("alogo.png")); // the banner's turn kept the logo
+    QCOMPARE(pieceitem.subtitle, kSubtitle);
 
     // ---- a photo in the free third place, through the photo editor ----------------------
     auto *photoBlock = pieces->ScrollContent->findChild<TRectangle *>(QStringLiteral("PhotoBlock%1").arg(kNewPhoto));
@@ -311,6 +318,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY2(bannerName.startsWith(QStringLiteral("u%1_2_").arg(kBakery)), qPrintable(bannerName));
     QVERIFY2(photo.startsWith(QStringLiteral("u%1_13_").arg(kBakery)), qPrintable(photo));
     QCOMPARE(server.item("title_is_picture"), QStringLiteral("2"));
+    QCOMPARE(server.item("subtitle"), kSubtitle);
     // The server holds the very bytes that were cut; the stored ad and the working copy name them.
     QCOMPARE(server.file("logos", logo), logoBytes);
     QCOMPARE(server.file("banners", bannerName), bannerBytes);
@@ -326,13 +334,15 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("D1"));
     QCOMPARE(shell.form->qdlg->isVisible(), false);
+    QVERIFY2(ShowsCut(arrived(shell, [hub] { return hub->Rectangle1->findChild<TImage *>("Banner"); }), cutBanner),
+             "the hub does not show the uploaded banner");
     TFrameB1B1 *detail = openDetail(shell);
     QVERIFY(detail);
     QCOMPARE(detail->anitem.title_picture_fn, bannerName);
     QCOMPARE(detail->anitem.photo3, photo);
-    QVERIFY2(ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Banner"); }),
-                      cutBanner),
-             "the detail page does not show the banner that was cut");
+    QVERIFY2(
+        ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Banner"); }), cutBanner),
+        "the detail page does not show the banner that was cut");
     QVERIFY2(ShowsCut(arrived(shell,
                               [detail] {
                                   return detail->ScrollContent->findChild<TImage *>(
@@ -361,8 +371,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     detail = openDetail(shell);
     QVERIFY(detail);
     QCOMPARE(detail->anitem.fn_logo, logo);
-    QVERIFY2(ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Logo"); }),
-                      cutLogo),
+    QVERIFY2(ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Logo"); }), cutLogo),
              "the detail page does not show the logo that was cut");
     shot(shell, "12-B1B1-logo");
     shell.back();
@@ -447,9 +456,32 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(tapIn(shell, pieces->VertScrollBox1, photoBlock));
     shell.settle();
     QCOMPARE(currentpage, QStringLiteral("M2A2"));
-    // The editor starts from the uploaded photo, found under the server's name.
+    // The editor starts from the uploaded photo, found under the server's name; another one
+    // replaces it, and the server keeps no file of the first.
     QVERIFY(shell.waitUntil([photoEditor] { return photoEditor->Rectangle1->hasPicture(); }));
     QVERIFY(ShowsCut(photoEditor->Rectangle1->picture(), cutPhoto));
+    QVERIFY(PhotoSource().mirrored(true, false).save(photoSource));
+    QVERIFY(photoEditor->OpenFile(photoSource));
+    shell.back();
+    const QImage recut(datadir + "aphoto3.png");
+    log.calls.clear();
+    QVERIFY(tap(pieces->Rectangle3));
+    QCOMPARE(log.calls, QStringList{"upload 13 aphoto3.png"});
+    const QString replaced = server.item("photo3");
+    QVERIFY(replaced != photo);
+    QCOMPARE(server.uploaded("photos", 13), QStringList{replaced});
+    QVERIFY2(ShowsCut(arrived(shell,
+                              [pieces] {
+                                  return pieces->ScrollContent->findChild<TImage *>(
+                                      QStringLiteral("Photo%1").arg(kNewPhoto));
+                              }),
+                      recut),
+             "the piece editor does not show the replaced photo");
+    QVERIFY(!pieces->kanuploaden);
+    photoBlock = pieces->ScrollContent->findChild<TRectangle *>(QStringLiteral("PhotoBlock%1").arg(kNewPhoto));
+    QVERIFY(tapIn(shell, pieces->VertScrollBox1, photoBlock));
+    shell.settle();
+    QCOMPARE(currentpage, QStringLiteral("M2A2"));
     QVERIFY(tap(photoEditor->buttons.remove));
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("P"));
@@ -457,7 +489,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(pieces->Rectangle3->isEnabled());
     log.calls.clear();
     QVERIFY(tap(pieces->Rectangle3));
-    QCOMPARE(log.calls, (QStringList{QStringLiteral("delete 13 ") + photo, "content"}));
+    QCOMPARE(log.calls, (QStringList{QStringLiteral("delete 13 ") + replaced, "content"}));
     QVERIFY(!pieces->kanuploaden);
     shot(shell, "18-P-removed");
     shell.back();
@@ -491,6 +523,18 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QCOMPARE(server.uploaded("photos", 101 + kFreeSlot), QStringList());
     QCOMPARE(server.uploaded("logos", 1), QStringList{logo});
     QCOMPARE(server.uploaded("banners", 2), QStringList{bannerName});
+
+    // My Content lists the ad anew, with the logo that was cut.
+    shell.back();
+    shell.back();
+    QCOMPARE(currentpage, QStringLiteral("D1"));
+    shell.back();
+    QVERIFY(shelltest::listShown(shell));
+    QWidget *listed = shelltest::myContentPage(shell)->VertScrollBox1->block(entry);
+    QVERIFY(listed);
+    QVERIFY2(ShowsCut(arrived(shell, [listed] { return listed->findChild<TImage *>("Logo"); }), cutLogo),
+             "My Content does not show the logo that was cut");
+    shot(shell, "21-D-after");
 }
 
 QTEST_MAIN(TstPictureRoad)
