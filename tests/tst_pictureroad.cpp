@@ -394,13 +394,24 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         return w;
     };
     shot(shell, "13-P12");
+    auto *crop = shell.find<TFrameM2A1>(QStringLiteral("TFrameM2A1"));
+    const QString gallerySource = shell.dir.filePath(QStringLiteral("gallery-source.png"));
+    QVERIFY(GallerySource().save(gallerySource));
+    // A picture chosen and removed again in the crop editor leaves nothing to upload.
+    QVERIFY(tap(slotWidget(QStringLiteral("Image"))));
+    shell.settle();
+    QVERIFY(crop->OpenFile(gallerySource));
+    QVERIFY(tap(crop->buttons.remove));
+    shell.back();
+    QCOMPARE(currentpage, QStringLiteral("P12"));
+    QCOMPARE(etalage[kFreeSlot].gewijzigd, 0);
+    QVERIFY(!gallery->kanuploaden());
+    QCOMPARE(unsavedchanges, 0);
+
     QVERIFY(tap(slotWidget(QStringLiteral("Image"))));
     shell.settle();
     QCOMPARE(currentpage, QStringLiteral("M2A1"));
     QCOMPARE(picturetarget, 100 + kFreeSlot);
-    auto *crop = shell.find<TFrameM2A1>(QStringLiteral("TFrameM2A1"));
-    const QString gallerySource = shell.dir.filePath(QStringLiteral("gallery-source.png"));
-    QVERIFY(GallerySource().save(gallerySource));
     QVERIFY(crop->OpenFile(gallerySource));
     shot(shell, "14-M2A1-gallery");
     shell.back();
