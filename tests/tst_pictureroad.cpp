@@ -336,6 +336,9 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QCOMPARE(shell.form->qdlg->isVisible(), false);
     QVERIFY2(ShowsCut(arrived(shell, [hub] { return hub->Rectangle1->findChild<TImage *>("Banner"); }), cutBanner),
              "the hub does not show the uploaded banner");
+    // A reader on another device has none of them yet: the detail page fetches them from the server.
+    for (const QString &name : {logo, bannerName, photo})
+        QVERIFY(QFile::remove(datadir + name));
     TFrameB1B1 *detail = openDetail(shell);
     QVERIFY(detail);
     QCOMPARE(detail->anitem.title_picture_fn, bannerName);
