@@ -5,6 +5,8 @@
 // and picture modules work as in the program. Every reply is the server's demo data; no
 // transport is faked.
 
+#include "common/sessiontoken.h"
+#include "common/shellstate.h"
 #include "listing/blocklist.h"
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
@@ -12,6 +14,7 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
+#include "net/udprequests.h"
 #include "screens/account/uframeX.h"
 #include "screens/advertiser/uframeD.h"
 #include "screens/advertiser/uframeD1.h"
@@ -47,6 +50,16 @@ inline QList<TRectangle *> resultBlocks(TFrameB1B *page)
 {
     return page->VertScrollBox1->widget()->findChildren<TRectangle *>(QStringLiteral("Rectangle1"),
                                                                       Qt::FindDirectChildrenOnly);
+}
+
+// Before each test: no request waits, nobody is logged in, the shell starts afresh.
+inline void freshSession()
+{
+    numberedRequests().reset();
+    SetSessionToken(QString());
+    shellState = {};
+    profile.db_id = 0;
+    profile.is_team = false;
 }
 
 struct ServedShell {

@@ -79,11 +79,7 @@ class TstFrameD : public QObject {
 private slots:
     void init()
     {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
-        profile.is_team = false;
+        shelltest::freshSession();
         profile.is_trans = false;
     }
 

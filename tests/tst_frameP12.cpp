@@ -93,10 +93,7 @@ class TstFrameP12 : public QObject {
 private slots:
     void init()
     {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
+        shelltest::freshSession();
         picturecalls::SetForTest({}, {});
     }
 

@@ -123,16 +123,19 @@ struct UploadLog {
     return tap(w);
 }
 
-// The picture a control shows once it has arrived; null when it never did.
-QImage arrived(Shell &shell, const std::function<TImage *()> &find)
+// The picture that the control `name` inside `within` shows once it has arrived; null when it
+// never did.
+QImage arrived(Shell &shell, QWidget *within, const QString &name)
 {
     TImage *image = nullptr;
     shell.waitUntil([&] {
-        image = find();
+        image = within->findChild<TImage *>(name);
         return image && !image->bitmap().isNull();
     });
     return image ? image->bitmap() : QImage();
 }
+
+QString photoName() { return QStringLiteral("Photo%1").arg(kNewPhoto); }
 
 // The ad as a reader reaches it from a list: the detail page fetches it from the server.
 [[nodiscard]] TFrameB1B1 *openDetail(Shell &shell)
@@ -192,13 +195,7 @@ QByteArray localFile(const QString &name)
 class TstPictureRoad : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
-    }
+    void init() { shelltest::freshSession(); }
 
     void logoBannerPhotoAndGalleryReachTheReader();
 };
@@ -265,9 +262,8 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         const QImage cut(datadir + file);
         QCOMPARE(cut.size(), banner ? QSize(720, 120) : QSize(300, 300));
         (banner ? cutBanner : cutLogo) = cut;
-        const QImage preview = arrived(shell, [title, banner] {
-            return title->PreviewBox->findChild<TImage *>(banner ? QStringLiteral("Banner") : QStringLiteral("Logo"));
-        });
+        const QImage preview =
+            arrived(shell, title->PreviewBox, banner ? QStringLiteral("Banner") : QStringLiteral("Logo"));
         QVERIFY2(ShowsCut(preview, cut), "the title editor's preview does not show the cut");
         shot(shell, banner ? "07-P1-banner" : "05-P1-logo");
         shell.back();
@@ -334,7 +330,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("D1"));
     QCOMPARE(shell.form->qdlg->isVisible(), false);
-    QVERIFY2(ShowsCut(arrived(shell, [hub] { return hub->Rectangle1->findChild<TImage *>("Banner"); }), cutBanner),
+    QVERIFY2(ShowsCut(arrived(shell, hub->Rectangle1, QStringLiteral("Banner")), cutBanner),
              "the hub does not show the uploaded banner");
     // A reader on another device has none of them yet: the detail page fetches them from the server.
     for (const QString &name : {logo, bannerName, photo})
@@ -343,15 +339,9 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(detail);
     QCOMPARE(detail->anitem.title_picture_fn, bannerName);
     QCOMPARE(detail->anitem.photo3, photo);
-    QVERIFY2(
-        ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Banner"); }), cutBanner),
-        "the detail page does not show the banner that was cut");
-    QVERIFY2(ShowsCut(arrived(shell,
-                              [detail] {
-                                  return detail->ScrollContent->findChild<TImage *>(
-                                      QStringLiteral("Photo%1").arg(kNewPhoto));
-                              }),
-                      cutPhoto),
+    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, QStringLiteral("Banner")), cutBanner),
+             "the detail page does not show the banner that was cut");
+    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, photoName()), cutPhoto),
              "the detail page does not show the photo that was prepared");
     shot(shell, "11-B1B1-banner");
 
@@ -363,7 +353,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     shell.settle();
     auto *title = shell.find<TFrameP1>(QStringLiteral("TFrameP1"));
     QVERIFY(tapIn(shell, title->findChild<QScrollArea *>(QStringLiteral("VertScrollBox1")), title->LogoOption));
-    QVERIFY2(ShowsCut(arrived(shell, [title] { return title->PreviewBox->findChild<TImage *>("Logo"); }), cutLogo),
+    QVERIFY2(ShowsCut(arrived(shell, title->PreviewBox, QStringLiteral("Logo")), cutLogo),
              "the title editor does not show the uploaded logo");
     shell.back();
     log.calls.clear();
@@ -374,7 +364,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     detail = openDetail(shell);
     QVERIFY(detail);
     QCOMPARE(detail->anitem.fn_logo, logo);
-    QVERIFY2(ShowsCut(arrived(shell, [detail] { return detail->ScrollContent->findChild<TImage *>("Logo"); }), cutLogo),
+    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, QStringLiteral("Logo")), cutLogo),
              "the detail page does not show the logo that was cut");
     shot(shell, "12-B1B1-logo");
     shell.back();
@@ -456,7 +446,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY2(shownAt >= 0, "the detail page's gallery does not list the new photo");
     gallery->ShowPhoto(shownAt);
     QCOMPARE(gallery->ViewCaption->text(), caption);
-    QVERIFY2(ShowsCut(arrived(shell, [gallery] { return gallery->ViewImage; }), cutGallery),
+    QVERIFY2(ShowsCut(arrived(shell, gallery, QStringLiteral("ViewImage")), cutGallery),
              "the detail page's gallery does not show the photo that was cut");
     shot(shell, "17-P12-view");
     shell.back();
@@ -484,12 +474,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     const QString replaced = server.item("photo3");
     QVERIFY(replaced != photo);
     QCOMPARE(server.uploaded("photos", 13), QStringList{replaced});
-    QVERIFY2(ShowsCut(arrived(shell,
-                              [pieces] {
-                                  return pieces->ScrollContent->findChild<TImage *>(
-                                      QStringLiteral("Photo%1").arg(kNewPhoto));
-                              }),
-                      recut),
+    QVERIFY2(ShowsCut(arrived(shell, pieces->ScrollContent, photoName()), recut),
              "the piece editor does not show the replaced photo");
     QVERIFY(!pieces->kanuploaden);
     photoBlock = pieces->ScrollContent->findChild<TRectangle *>(QStringLiteral("PhotoBlock%1").arg(kNewPhoto));
@@ -523,7 +508,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     detail = openDetail(shell);
     QVERIFY(detail);
     QVERIFY(detail->anitem.photo3.isEmpty());
-    QVERIFY(!detail->ScrollContent->findChild<TImage *>(QStringLiteral("Photo%1").arg(kNewPhoto)));
+    QVERIFY(!detail->ScrollContent->findChild<TImage *>(photoName()));
     shot(shell, "20-B1B1-after");
     QVERIFY(tapIn(shell, detail->VertScrollBox1, detail->CornerButton1));
     shell.settle();
@@ -546,7 +531,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(shelltest::listShown(shell));
     QWidget *listed = shelltest::myContentPage(shell)->VertScrollBox1->block(entry);
     QVERIFY(listed);
-    QVERIFY2(ShowsCut(arrived(shell, [listed] { return listed->findChild<TImage *>("Logo"); }), cutLogo),
+    QVERIFY2(ShowsCut(arrived(shell, listed, QStringLiteral("Logo")), cutLogo),
              "My Content does not show the logo that was cut");
     shot(shell, "21-D-after");
 }
