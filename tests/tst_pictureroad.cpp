@@ -431,6 +431,10 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QCOMPARE(server.file("photos", slotName), galleryBytes);
     QCOMPARE(server.caption(kFreeSlot + 1), caption);
     QCOMPARE(unsavedchanges, 0);
+    // The gallery read again still shows the slot that was uploaded.
+    shell.runEventLoop(30);
+    QWidget *uploadedImage = gallery->findChild<QWidget *>(QStringLiteral("Image%1").arg(kFreeSlot + 1));
+    QVERIFY(uploadedImage && !uploadedImage->visibleRegion().isEmpty());
     shot(shell, "16-P12-uploaded");
 
     // ---- the detail page's gallery shows it ----------------------------------------------

@@ -813,7 +813,10 @@ void TFrameP12::UploadContents()
     ToonGewijzigd();
     Report(pictureErrors, captionErrors);
     if (pictureErrors == 0 && captionErrors == 0 && gallery_reload) {
+        // The gallery is read again as the server holds it; the slots just uploaded stay in view.
+        const TBlockList::Position place = VertScrollBox1->position();
         AskGallery();
+        VertScrollBox1->setPosition(place);
         return;
     }
     // What did not arrive stays marked for another try, also past a trip to the crop editor, which
