@@ -123,16 +123,14 @@ struct UploadLog {
     return tap(w);
 }
 
-// The picture that the control `name` inside `within` shows once it has arrived; null when it
-// never did.
-QImage arrived(Shell &shell, QWidget *within, const QString &name)
+// Whether the control `name` inside `within` comes to show the cut (a picture shown before it
+// may stay until the cut has arrived and is decoded).
+bool comesToShow(Shell &shell, QWidget *within, const QString &name, const QImage &cut)
 {
-    TImage *image = nullptr;
-    shell.waitUntil([&] {
-        image = within->findChild<TImage *>(name);
-        return image && !image->bitmap().isNull();
+    return shell.waitUntil([&] {
+        const TImage *image = within->findChild<TImage *>(name);
+        return image && ShowsCut(image->bitmap(), cut);
     });
-    return image ? image->bitmap() : QImage();
 }
 
 QString photoName() { return QStringLiteral("Photo%1").arg(kNewPhoto); }
@@ -262,9 +260,8 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
         const QImage cut(datadir + file);
         QCOMPARE(cut.size(), banner ? QSize(720, 120) : QSize(300, 300));
         (banner ? cutBanner : cutLogo) = cut;
-        const QImage preview =
-            arrived(shell, title->PreviewBox, banner ? QStringLiteral("Banner") : QStringLiteral("Logo"));
-        QVERIFY2(ShowsCut(preview, cut), "the title editor's preview does not show the cut");
+        QVERIFY2(comesToShow(shell, title->PreviewBox, banner ? QStringLiteral("Banner") : QStringLiteral("Logo"), cut),
+                 "the title editor's preview does not show the cut");
         shot(shell, banner ? "07-P1-banner" : "05-P1-logo");
         shell.back();
         QCOMPARE(currentpage, QStringLiteral("P"));
@@ -330,7 +327,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     shell.back();
     QCOMPARE(currentpage, QStringLiteral("D1"));
     QCOMPARE(shell.form->qdlg->isVisible(), false);
-    QVERIFY2(ShowsCut(arrived(shell, hub->Rectangle1, QStringLiteral("Banner")), cutBanner),
+    QVERIFY2(comesToShow(shell, hub->Rectangle1, QStringLiteral("Banner"), cutBanner),
              "the hub does not show the uploaded banner");
     // A reader on another device has none of them yet: the detail page fetches them from the server.
     for (const QString &name : {logo, bannerName, photo})
@@ -339,9 +336,9 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(detail);
     QCOMPARE(detail->anitem.title_picture_fn, bannerName);
     QCOMPARE(detail->anitem.photo3, photo);
-    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, QStringLiteral("Banner")), cutBanner),
+    QVERIFY2(comesToShow(shell, detail->ScrollContent, QStringLiteral("Banner"), cutBanner),
              "the detail page does not show the banner that was cut");
-    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, photoName()), cutPhoto),
+    QVERIFY2(comesToShow(shell, detail->ScrollContent, photoName(), cutPhoto),
              "the detail page does not show the photo that was prepared");
     shot(shell, "11-B1B1-banner");
 
@@ -353,7 +350,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     shell.settle();
     auto *title = shell.find<TFrameP1>(QStringLiteral("TFrameP1"));
     QVERIFY(tapIn(shell, title->findChild<QScrollArea *>(QStringLiteral("VertScrollBox1")), title->LogoOption));
-    QVERIFY2(ShowsCut(arrived(shell, title->PreviewBox, QStringLiteral("Logo")), cutLogo),
+    QVERIFY2(comesToShow(shell, title->PreviewBox, QStringLiteral("Logo"), cutLogo),
              "the title editor does not show the uploaded logo");
     shell.back();
     log.calls.clear();
@@ -364,7 +361,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     detail = openDetail(shell);
     QVERIFY(detail);
     QCOMPARE(detail->anitem.fn_logo, logo);
-    QVERIFY2(ShowsCut(arrived(shell, detail->ScrollContent, QStringLiteral("Logo")), cutLogo),
+    QVERIFY2(comesToShow(shell, detail->ScrollContent, QStringLiteral("Logo"), cutLogo),
              "the detail page does not show the logo that was cut");
     shot(shell, "12-B1B1-logo");
     shell.back();
@@ -450,7 +447,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY2(shownAt >= 0, "the detail page's gallery does not list the new photo");
     gallery->ShowPhoto(shownAt);
     QCOMPARE(gallery->ViewCaption->text(), caption);
-    QVERIFY2(ShowsCut(arrived(shell, gallery, QStringLiteral("ViewImage")), cutGallery),
+    QVERIFY2(comesToShow(shell, gallery, QStringLiteral("ViewImage"), cutGallery),
              "the detail page's gallery does not show the photo that was cut");
     shot(shell, "17-P12-view");
     shell.back();
@@ -478,7 +475,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     const QString replaced = server.item("photo3");
     QVERIFY(replaced != photo);
     QCOMPARE(server.uploaded("photos", 13), QStringList{replaced});
-    QVERIFY2(ShowsCut(arrived(shell, pieces->ScrollContent, photoName()), recut),
+    QVERIFY2(comesToShow(shell, pieces->ScrollContent, photoName(), recut),
              "the piece editor does not show the replaced photo");
     QVERIFY(!pieces->kanuploaden);
     photoBlock = pieces->ScrollContent->findChild<TRectangle *>(QStringLiteral("PhotoBlock%1").arg(kNewPhoto));
@@ -535,7 +532,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(shelltest::listShown(shell));
     QWidget *listed = shelltest::myContentPage(shell)->VertScrollBox1->block(entry);
     QVERIFY(listed);
-    QVERIFY2(ShowsCut(arrived(shell, listed, QStringLiteral("Logo")), cutLogo),
+    QVERIFY2(comesToShow(shell, listed, QStringLiteral("Logo"), cutLogo),
              "My Content does not show the logo that was cut");
     shot(shell, "21-D-after");
 }
