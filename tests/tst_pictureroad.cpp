@@ -419,6 +419,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
     QVERIFY(tap(gallery->Memo1Done));
     shot(shell, "15-P12-changed");
     const QByteArray galleryBytes = localFile(galleryFile);
+    QVERIFY(slotWidget(QStringLiteral("Image"))); // the slot in view as the bar is tapped
     log.calls.clear();
     QVERIFY(tap(gallery->Rectangle3));
     QVERIFY(shell.waitUntil([gallery] { return !gallery->kanuploaden(); }));
@@ -508,6 +509,7 @@ void TstPictureRoad::logoBannerPhotoAndGalleryReachTheReader()
 
     detail = openDetail(shell);
     QVERIFY(detail);
+    QCOMPARE(detail->VertScrollBox1->verticalScrollBar()->value(), 0); // opened anew: from its top
     QVERIFY(detail->anitem.photo3.isEmpty());
     QVERIFY(!detail->ScrollContent->findChild<TImage *>(photoName()));
     shot(shell, "20-B1B1-after");
