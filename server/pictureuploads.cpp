@@ -129,6 +129,20 @@ bool mayChange(ServerContext &context, const SessionUser &user, const PictureSlo
     return false;
 }
 
+// The name the record of `id` holds for the slot's picture; empty when it holds none.
+QString nameInRecordNow(ServerContext &context, const PictureSlot &slot, qint64 id)
+{
+    const QSqlDatabase db = context.db.database();
+    if (id <= 0 || slot.table.isEmpty())
+        return QString();
+    if (slot.gallerySlot > 0)
+        return sql::scalar(db, QStringLiteral("SELECT photo_fn FROM etalage WHERE item_id = ? AND volgnr = ?"),
+                           {id, slot.gallerySlot})
+            .toString();
+    return sql::scalar(db, QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(slot.column, slot.table), {id})
+        .toString();
+}
+
 // The record of `id` names the picture `name` (empty: clears the name where it is `oldName`).
 void nameInRecord(ServerContext &context, const PictureSlot &slot, qint64 id, const QString &name)
 {
@@ -169,6 +183,14 @@ QString forgetInRecord(ServerContext &context, const PictureSlot &slot, qint64 i
 
 // Names the server gives: "u" + id + "_" + number + "_" + 12 random hexadecimal digits.
 QString uploadPrefix(qint64 id, int welke) { return QStringLiteral("u%1_%2_").arg(id).arg(welke); }
+
+// Removes the file of a picture that the record no longer names, when this server stored it for
+// that picture; demo pictures stay, they are drawn again at the next seed.
+void removeStoredFile(ServerContext &context, qint64 id, int welke, const QString &name)
+{
+    if (IsPlainFileName(name) && name.startsWith(uploadPrefix(id, welke)) && !context.options.dataDir.isEmpty())
+        QFile::remove(QDir(context.options.dataDir).filePath(folderOf(welke) + QLatin1Char('/') + name));
+}
 
 QString newName(qint64 id, int welke, const QByteArray &format)
 {
@@ -215,7 +237,11 @@ QByteArray upload(ServerContext &context, const UploadForm &form, const PictureS
     QSaveFile file(data.filePath(folderOf(welke) + QLatin1Char('/') + name));
     if (!file.open(QIODevice::WriteOnly) || file.write(form.file) != form.file.size() || !file.commit())
         return kRefused;
+    // A picture that replaces one leaves no file behind that nothing names any more.
+    const QString replaced = nameInRecordNow(context, slot, id);
     nameInRecord(context, slot, id, name);
+    if (replaced != name)
+        removeStoredFile(context, id, welke, replaced);
     return name.toUtf8();
 }
 
@@ -225,10 +251,7 @@ QByteArray remove(ServerContext &context, const UploadForm &form, const PictureS
     // Something not created yet has no picture to lose.
     if (id <= 0 || !IsPlainFileName(name))
         return kRefused;
-    const QString held = forgetInRecord(context, slot, id, name);
-    // Only a file this server stored for this picture goes; demo pictures are drawn again.
-    if (IsPlainFileName(held) && held.startsWith(uploadPrefix(id, welke)) && !context.options.dataDir.isEmpty())
-        QFile::remove(QDir(context.options.dataDir).filePath(folderOf(welke) + QLatin1Char('/') + held));
+    removeStoredFile(context, id, welke, forgetInRecord(context, slot, id, name));
     return "0";
 }
 

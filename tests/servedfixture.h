@@ -5,6 +5,8 @@
 // and picture modules work as in the program. Every reply is the server's demo data; no
 // transport is faked.
 
+#include "common/sessiontoken.h"
+#include "common/shellstate.h"
 #include "listing/blocklist.h"
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
@@ -12,6 +14,7 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
+#include "net/udprequests.h"
 #include "screens/account/uframeX.h"
 #include "screens/advertiser/uframeD.h"
 #include "screens/advertiser/uframeD1.h"
@@ -47,6 +50,16 @@ inline QList<TRectangle *> resultBlocks(TFrameB1B *page)
 {
     return page->VertScrollBox1->widget()->findChildren<TRectangle *>(QStringLiteral("Rectangle1"),
                                                                       Qt::FindDirectChildrenOnly);
+}
+
+// Before each test: no request waits, nobody is logged in, the shell starts afresh.
+inline void freshSession()
+{
+    numberedRequests().reset();
+    SetSessionToken(QString());
+    shellState = {};
+    profile.db_id = 0;
+    profile.is_team = false;
 }
 
 struct ServedShell {
@@ -155,6 +168,55 @@ inline QString shotPath(const QString &dir, const QString &name, QSize size, con
     return QStringLiteral("%1/%2-%3x%4-%5.png").arg(dir, name).arg(size.width()).arg(size.height()).arg(language);
 }
 
+// Chooses a side-menu entry as the user does ("btnMenu8": My Content).
+inline void chooseFromMenu(Shell &shell, const char *entry)
+{
+    shell.form->Showmenu();
+    QTest::mouseClick(shell.form->menuButtons.value(QLatin1String(entry)), Qt::LeftButton);
+    shell.settle();
+    // The menu slides away before the page under it takes taps.
+    shell.waitUntil([&shell] { return !shell.form->MenuShown(); });
+    shell.runEventLoop(400);
+}
+
+inline TFrameD *myContentPage(Shell &shell) { return shell.find<TFrameD>("TFrameD"); }
+
+// Waits until My Content shows its entries (or a state), then builds every block.
+[[nodiscard]] inline bool listShown(Shell &shell)
+{
+    TFrameD *page = myContentPage(shell);
+    const bool shown = shell.waitUntil([page] {
+        return page && currentpage == QLatin1String("D") && page->VertScrollBox1->state() != TBlockList::State::Loading;
+    });
+    if (shown && page->VertScrollBox1->count() > 0)
+        page->VertScrollBox1->ensureBuilt(page->VertScrollBox1->count() - 1);
+    return shown;
+}
+
+// Opens the hub of entry `index` of My Content by tapping its block.
+[[nodiscard]] inline bool openHubOfEntry(Shell &shell, int index)
+{
+    TFrameD *page = myContentPage(shell);
+    page->VertScrollBox1->ensureBuilt(index);
+    QWidget *block = page->VertScrollBox1->block(index);
+    if (!block)
+        return false;
+    page->VertScrollBox1->setPosition({index, 0});
+    dismissToast(shell);
+    shell.runEventLoop(30);
+    if (!block->isVisible())
+        return false;
+    // Near the top left corner: the title's own area, whatever the block shows below it.
+    QTest::mouseClick(block, Qt::LeftButton, {}, QPoint(10, 10));
+    const bool open = shell.waitUntil([] { return currentpage == QLatin1String("D1"); });
+    if (!open)
+        qWarning("entry %d: page %s after the tap; block %s at %d,%d", index, qPrintable(currentpage),
+                 qPrintable(block->objectName()), block->mapTo(shell.form.get(), QPoint()).x(),
+                 block->mapTo(shell.form.get(), QPoint()).y());
+    shell.settle();
+    return open;
+}
+
 // The hub "D1" of one of the user's ads as My Content hands it over (read through the list reply
 // of `owner`): the first ad `pick` takes. Nullptr when it takes none.
 [[nodiscard]] inline TFrameD1 *openHub(Shell &shell, int owner, const std::function<bool(const tItem &)> &pick)
@@ -171,9 +233,10 @@ inline QString shotPath(const QString &dir, const QString &name, QSize size, con
     return nullptr;
 }
 
-// Taps a tile of the hub as a user does, after scrolling it into view.
+// Taps a tile of the hub as a user does, after scrolling it into view (and tapping a toast away).
 [[nodiscard]] inline bool tapTile(Shell &shell, TFrameD1 *hub, THubTile *tile)
 {
+    dismissToast(shell);
     hub->VertScrollBox1->ensureWidgetVisible(tile);
     shell.runEventLoop(30);
     if (!tap(tile))

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,8 @@ private slots:
     void photoTapOpensTheViewer();
     void agendaRowOpensTheAdsAgenda();
     void outsideTextIsPlain();
+    void extraWebsiteShowsItsWholeAddress_data();
+    void extraWebsiteShowsItsWholeAddress();
 
 private:
     QList<QUrl> opened;
@@ -484,6 +487,45 @@ void TstDetailBlocks::outsideTextIsPlain()
     auto *label = page->findChild<TRectangle *>(QStringLiteral("FreetextBlock"))->findChild<QLabel *>();
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), ad.freetext);
+}
+
+void TstDetailBlocks::extraWebsiteShowsItsWholeAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("besideCaption");
+    QTest::newRow("short, beside its caption") << "zeezicht.nl" << true;
+    QTest::newRow("long host, under its caption") << "https://www.bakkerijdebruijn.example.nl/taarten" << false;
+}
+
+// The extra website's address is never cut: a short one stands beside its caption, a long one
+// under it, and every line of it fits its label.
+void TstDetailBlocks::extraWebsiteShowsItsWholeAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, besideCaption);
+    tItem ad = fullAd();
+    ad.extrawebsite = address;
+    ad.extrawebsitecaption = QStringLiteral("Taarten bestellen");
+    const int bottom = items->showExtraWebsite(page.get(), 0, 40, ad);
+    auto *block = page->findChild<TRectangle *>(QStringLiteral("ExtraWebsiteBlock"));
+    QVERIFY(block);
+    auto *caption = block->findChild<QLabel *>(QStringLiteral("CaptionLabel"));
+    auto *label = block->findChild<QLabel *>(QStringLiteral("TextLabel"));
+    QTextLayout layout(address, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->width());
+        QVERIFY2(line.naturalTextWidth() <= label->width(),
+                 qPrintable(address.mid(line.textStart(), line.textLength())));
+    }
+    layout.endLayout();
+    QCOMPARE(caption->geometry().intersects(label->geometry()), false);
+    QCOMPARE(label->y() < caption->geometry().bottom(), besideCaption);
+    QVERIFY(label->geometry().bottom() < block->height());
+    QVERIFY(bottom >= block->geometry().bottom());
 }
 
 QTEST_MAIN(TstDetailBlocks)

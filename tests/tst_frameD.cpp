@@ -25,8 +25,12 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+using shelltest::chooseFromMenu;
 using shelltest::dismissToast;
+using shelltest::listShown;
 using shelltest::logIn;
+using shelltest::myContentPage;
+using shelltest::openHubOfEntry;
 using shelltest::Shell;
 using shelltest::tap;
 using shelltest::toastShown;
@@ -38,55 +42,6 @@ namespace {
 int adsOf(const QString &dataDir, int user)
 {
     return storeValue(dataDir, QStringLiteral("SELECT COUNT(*) FROM items WHERE user_id = %1").arg(user)).toInt();
-}
-
-// Chooses a side-menu entry as the user does.
-void chooseFromMenu(Shell &shell, const char *entry)
-{
-    shell.form->Showmenu();
-    QTest::mouseClick(shell.form->menuButtons.value(QLatin1String(entry)), Qt::LeftButton);
-    shell.settle();
-    // The menu slides away before the page under it takes taps.
-    shell.waitUntil([&shell] { return !shell.form->MenuShown(); });
-    shell.runEventLoop(400);
-}
-
-TFrameD *listPage(Shell &shell) { return shell.find<TFrameD>("TFrameD"); }
-
-// Waits until the list shows its entries (or a state), then builds every block.
-[[nodiscard]] bool listShown(Shell &shell)
-{
-    TFrameD *page = listPage(shell);
-    const bool shown = shell.waitUntil([page] {
-        return page && currentpage == QLatin1String("D") && page->VertScrollBox1->state() != TBlockList::State::Loading;
-    });
-    if (shown && page->VertScrollBox1->count() > 0)
-        page->VertScrollBox1->ensureBuilt(page->VertScrollBox1->count() - 1);
-    return shown;
-}
-
-// Opens the hub of entry `index` of the list by tapping its block.
-[[nodiscard]] bool openHub(Shell &shell, int index)
-{
-    TFrameD *page = listPage(shell);
-    page->VertScrollBox1->ensureBuilt(index);
-    QWidget *block = page->VertScrollBox1->block(index);
-    if (!block)
-        return false;
-    page->VertScrollBox1->setPosition({index, 0});
-    dismissToast(shell);
-    shell.runEventLoop(30);
-    if (!block->isVisible())
-        return false;
-    // Near the top left corner: the title's own area, whatever the block shows below it.
-    QTest::mouseClick(block, Qt::LeftButton, {}, QPoint(10, 10));
-    const bool open = shell.waitUntil([] { return currentpage == QLatin1String("D1"); });
-    if (!open)
-        qWarning("entry %d: page %s after the tap; block %s at %d,%d", index, qPrintable(currentpage),
-                 qPrintable(block->objectName()), block->mapTo(shell.form.get(), QPoint()).x(),
-                 block->mapTo(shell.form.get(), QPoint()).y());
-    shell.settle();
-    return open;
 }
 
 // The entry of the list with this kind, ending later than in three days (or -1).
@@ -124,11 +79,7 @@ class TstFrameD : public QObject {
 private slots:
     void init()
     {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
-        profile.is_team = false;
+        shelltest::freshSession();
         profile.is_trans = false;
     }
 
@@ -349,7 +300,7 @@ void TstFrameD::advertiserClonesAndDeletes()
 
     chooseFromMenu(shell, "btnMenu8");
     QVERIFY(listShown(shell));
-    TFrameD *page = listPage(shell);
+    TFrameD *page = myContentPage(shell);
     QCOMPARE(page->VertScrollBox1->count(), owned);
     QCOMPARE(itemlist.size(), owned);
     // A line per ad says its kind and time left; those ending within three days are red.
@@ -367,7 +318,7 @@ void TstFrameD::advertiserClonesAndDeletes()
     const int paid = entryOfKind(2);
     QVERIFY(paid >= 0);
     const tItem source = itemlist[paid];
-    QVERIFY(openHub(shell, paid));
+    QVERIFY(openHubOfEntry(shell, paid));
     QCOMPARE(selecteditem.id, source.id);
     auto *hub = shell.find<TFrameD1>("TFrameD1");
     QVERIFY(tapTile(shell, hub->CloneTile));
@@ -391,7 +342,7 @@ void TstFrameD::advertiserClonesAndDeletes()
         if (itemlist[i].id == cloneId)
             clone = i;
     QVERIFY(clone >= 0);
-    QVERIFY(openHub(shell, clone));
+    QVERIFY(openHubOfEntry(shell, clone));
     QVERIFY(tapTile(shell, hub->DeleteTile));
     QVERIFY(answerQuestion(shell));
     QVERIFY(shell.waitUntil([&] { return toastShown(shell) == lan(168) + QStringLiteral(": ") + source.title; }));
@@ -424,7 +375,7 @@ void TstFrameD::cloneOverTheFreeLimit()
     const int owned = adsOf(served.server->dataDir(), 102);
     const int free = entryOfKind(0);
     QVERIFY(free >= 0);
-    QVERIFY(openHub(shell, free));
+    QVERIFY(openHubOfEntry(shell, free));
     profile.is_team = clientBelievesStaff;
     auto *hub = shell.find<TFrameD1>("TFrameD1");
     QVERIFY(tapTile(shell, hub->CloneTile));
@@ -503,12 +454,12 @@ void TstFrameD::teamMemberBrowsesRanges()
     shell.settle();
     QCOMPARE(mycontent_page, 2);
     QVERIFY(listShown(shell));
-    TFrameD *page = listPage(shell);
+    TFrameD *page = myContentPage(shell);
     QCOMPARE(page->VertScrollBox1->count(), std::min(100, total - 200));
     QCOMPARE(page->Label7->text(), TFrameD::AllAdsHeader(200, page->VertScrollBox1->count()));
     QCOMPARE(itemlist.first().title, mycontent_rangetexts.at(2).section(QStringLiteral(" - "), 0, 0));
     // The hub names the owner for the team.
-    QVERIFY(openHub(shell, 0));
+    QVERIFY(openHubOfEntry(shell, 0));
     auto *hub = shell.find<TFrameD1>("TFrameD1");
     QVERIFY(hub->OwnerLabel->isVisible());
     QVERIFY(hub->OwnerLabel->text().endsWith(itemlist.first().displayname));
@@ -552,7 +503,7 @@ void TstFrameD::screenshots()
             chooseFromMenu(shell, "btnMenu8");
             QVERIFY(listShown(shell));
             shot(QStringLiteral("D"));
-            QVERIFY(openHub(shell, 1));
+            QVERIFY(openHubOfEntry(shell, 1));
             shot(QStringLiteral("D1"));
             profile.is_team = true;
             mycontent_all = true;

@@ -58,14 +58,7 @@ void type(QLineEdit *field, const QString &text)
 class TstFrameF : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
-        profile.is_team = false;
-    }
+    void init() { shelltest::freshSession(); }
     void editsAndUploadsMetaData();
     void refusalsAreExplained();
     void serverChecksEveryField_data();

@@ -5,6 +5,7 @@
 #include "screens/account/uframeY1.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
+#include "screens/advertiser/gallerykit.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/screenstate.h"
 #include "servedfixture.h"
@@ -192,7 +193,8 @@ void TstFrameM2A1::galleryDeleteIsNotUndoneByTheUpload()
     const QString source = shell.dir.filePath(QStringLiteral("source.png"));
     QVERIFY(Quarters(QSize(100, 80)).save(source));
     picturetarget = 104;
-    etalage[4].photo_fn = QStringLiteral("e_5012_5.png");
+    // The slot holds a picture on the server, as the gallery read it.
+    QVERIFY(gallery::ReadGallery(QStringLiteral(R"([{"id":"9","volgnr":"5","photo_fn":"e_5012_5.png"}])")));
     shell.go(QStringLiteral("M2A1"), QStringLiteral("P12"));
     auto *editor = shell.find<TFrameM2A1>(QStringLiteral("TFrameM2A1"));
     QVERIFY(editor->buttons.remove->isVisible());

@@ -194,14 +194,7 @@ tItem fullAd()
 class TstFrameP : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
-        profile.is_team = false;
-    }
+    void init() { shelltest::freshSession(); }
 
     void phoneChangedAndUploaded();
     void onlyEditedFieldsArmTheBar_data();

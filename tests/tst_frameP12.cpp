@@ -93,10 +93,7 @@ class TstFrameP12 : public QObject {
 private slots:
     void init()
     {
-        numberedRequests().reset();
-        SetSessionToken(QString());
-        shellState = {};
-        profile.db_id = 0;
+        shelltest::freshSession();
         picturecalls::SetForTest({}, {});
     }
 
@@ -109,6 +106,7 @@ private slots:
     void removedPhotoIsNotSentAgain_data();
     void removedPhotoIsNotSentAgain();
     void plainUserIsRefusedByTheServer();
+    void partlyFailedUploadKeepsWhatIsLeft();
     void screenshots();
 };
 
@@ -346,6 +344,58 @@ void TstFrameP12::plainUserIsRefusedByTheServer()
     QCOMPARE(etalage[1].gewijzigd, gallery::kCaptionChanged);
     QVERIFY(page->kanuploaden());
     QCOMPARE(unsavedchanges, 1);
+}
+
+// The new picture of slot 4 reaches the server, then the server goes away before the caption of
+// slot 5: the caption stays marked and typed through a trip to the crop editor, and slot 4 knows
+// its picture is on the server, so removing it asks the server to delete it.
+void TstFrameP12::partlyFailedUploadKeepsWhatIsLeft()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    TForm1 *form = shell.form.get();
+    testsupport::LocalServer *server = served.server.get();
+    picturecalls::SetForTest(
+        [form, server](int item, int welke, const QString &file) {
+            const int result = form->Save_Picture(item, welke, file);
+            server->stop();
+            return result;
+        },
+        {});
+    QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    QImage picture(936, 720, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    QVERIFY(picture.save(datadir + gallery::LocalFile(3)));
+    etalage[3].photo_fn = gallery::LocalFile(3);
+    gallery::MarkNewPicture(3);
+    const QString caption = QStringLiteral("Vers brood, elke ochtend");
+    QVERIFY(editCaption(shell, page, 4, caption));
+
+    QVERIFY(tap(page->Rectangle3));
+    QVERIFY(shell.waitUntil([&shell] { return toastShown(shell) == lan(1309).arg(1); }));
+    const QString uploaded = etalage[3].photo_fn;
+    QVERIFY2(uploaded.startsWith(QLatin1String("u5001_104_")), qPrintable(uploaded));
+    QCOMPARE(etalage[3].gewijzigd, 0);
+    QCOMPARE(etalage[4].gewijzigd, gallery::kCaptionChanged);
+    QVERIFY(page->kanuploaden());
+
+    dismissToast(shell);
+    QVERIFY(tap(slotWidget<TImage>(shell, page, "Image", 1)));
+    shell.settle();
+    QCOMPARE(currentpage, QStringLiteral("M2A1"));
+    shell.back();
+    QCOMPARE(currentpage, QStringLiteral("P12"));
+    QCOMPARE(etalage[4].descr, caption);
+    QCOMPARE(etalage[4].gewijzigd, gallery::kCaptionChanged);
+    QCOMPARE(slotWidget<QLabel>(shell, page, "caption", 4)->text(), caption);
+    QVERIFY(page->kanuploaden());
+    QCOMPARE(unsavedchanges, 1);
+
+    QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 3)));
+    QCOMPARE(etalage[3].gewijzigd & gallery::kDeletePicture, gallery::kDeletePicture);
 }
 
 // The gallery in both modes at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a

@@ -106,6 +106,8 @@ private slots:
     void replies_data();
     void replies();
     void uploadFetchAndDelete();
+    void replacedPictureLeavesNoFile_data();
+    void replacedPictureLeavesNoFile();
     void refusedByTheServer_data();
     void refusedByTheServer();
     void unusableReplyRenamesNothing_data();
@@ -237,6 +239,40 @@ void TstPictureUpload::uploadFetchAndDelete()
     QVERIFY(!QFile::exists(stored));
     QCOMPARE(storeValue(server.dataDir(), QStringLiteral("SELECT fn_logo FROM items WHERE id = ?"), {ad}).toString(),
              QString());
+}
+
+void TstPictureUpload::replacedPictureLeavesNoFile_data()
+{
+    QTest::addColumn<int>("welke");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("logo") << 1 << "logos";
+    QTest::newRow("photo 3") << 13 << "photos";
+    QTest::newRow("gallery slot 4") << 104 << "photos";
+}
+
+// A picture uploaded over one this server stored takes its place in the folder too: the folder
+// keeps the picture the record names and nothing of the one before.
+void TstPictureUpload::replacedPictureLeavesNoFile()
+{
+    QFETCH(int, welke);
+    QFETCH(QString, folder);
+    testsupport::LocalServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    testsupport::pointClientAt(server.ports());
+    SetSessionToken(sessionOf(server, "bakker@example.org", "bakker-demo2"));
+    constexpr int kBakery = 5001;
+    QDir(datadir).removeRecursively();
+    QDir().mkpath(datadir);
+    const QString prefix = QStringLiteral("u%1_%2_").arg(kBakery).arg(welke);
+    QStringList names;
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(testsupport::writeFile(datadir + pictureupload::LocalFileName(welke), pngOf(cornerPicture())));
+        const pictureupload::UploadReply up = pictureupload::Upload(comm, kBakery, welke, QString());
+        QCOMPARE(up.result, 0);
+        names << up.newName;
+    }
+    QVERIFY(names[0] != names[1]);
+    QCOMPARE(QDir(server.dataDir() + '/' + folder).entryList({prefix + '*'}, QDir::Files), QStringList{names[1]});
 }
 
 // The server takes a picture only from the ad's owner, only a real picture, only with a session.

@@ -427,11 +427,27 @@ int TdmItems::showExtraWebsite(QWidget *parent, int atop, int aheight, tItem thi
         const int left = address->x();
         const double captionW =
             std::min(std::max(70 * sc, double(caption->sizeHint().width())), (block->width() - left) / 2.0);
+        const double addressW = std::max(1.0, block->width() - left - captionW - 5 - 40);
         caption->setWordWrap(true);
-        caption->setGeometry(left, 0, r(captionW), block->height());
-        address->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        address->setGeometry(r(left + captionW + 5), 0, std::max(1, r(block->width() - left - captionW - 5 - 40)),
-                             block->height());
+        if (QFontMetricsF(address->font()).horizontalAdvance(thisitem.extrawebsite) <= addressW) {
+            caption->setGeometry(left, 0, r(captionW), block->height());
+            address->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            address->setGeometry(r(left + captionW + 5), 0, r(addressW), block->height());
+        } else {
+            // An address too long for the room beside its caption would lose its middle (a long
+            // host name cannot wrap): the caption goes on top and the address under it, whole.
+            const double width = address->width();
+            const double pad = 6 * sc;
+            const double captionH = wrappedHeight(caption->font(), caption->text(), width);
+            const double addressH = wrappedHeight(address->font(), address->text(), width);
+            const int h = std::max(block->height(), r(captionH + addressH + 2 * pad));
+            block->resize(block->width(), h);
+            caption->setGeometry(left, r(pad), r(width), r(captionH));
+            address->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            address->setGeometry(left, r(pad + captionH), r(width), r(addressH));
+            if (auto *icon = block->findChild<TImage *>(QStringLiteral("Icon")))
+                icon->move(icon->x(), (h - icon->height()) / 2);
+        }
         caption->setProperty(kLinkProperty, row.link);
     }
     return below(atop, block);

@@ -82,6 +82,12 @@ void MarkDeleted(int slot)
     e.gewijzigd |= kDeletePicture;
 }
 
+void Uploaded(int slot)
+{
+    etalage[slot].gewijzigd &= ~kNewPicture;
+    serverNames()[slot] = etalage[slot].photo_fn;
+}
+
 void Deleted(int slot)
 {
     etalage[slot].gewijzigd &= ~kDeletePicture;

@@ -40,6 +40,8 @@ void MarkNewPicture(int slot);
 // The slot's picture is to go: a prepared picture is dropped with its file, so it is not sent
 // again, and the server is asked to delete the one it holds.
 void MarkDeleted(int slot);
+// The server took the slot's new picture under the name the slot now holds.
+void Uploaded(int slot);
 // The server dropped the slot's picture: it is not shown again.
 void Deleted(int slot);
 // Whether any slot has an unsent change.

@@ -5,13 +5,13 @@
 #include "net/requestglobals.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
+#include "screens/advertiser/gallerykit.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/screenstate.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -200,20 +200,16 @@ void TFrameM2A1::DeleteTap()
 {
     Rectangle1->clearPicture();
     m_changed = false;
-    if (IsGallery(picturetarget)) {
-        // The slot's picture goes at the next upload, and nothing of it is sent again.
-        TEtalage &slot = etalage[picturetarget - 100];
-        slot.gewijzigd = (slot.gewijzigd | 4) & ~1;
-        QFile::remove(datadir + OutputFileName(picturetarget));
-    }
+    // The slot's picture goes at the next upload and nothing of it is sent again; one that was
+    // only prepared here is simply gone, with nothing to ask of the server.
+    if (IsGallery(picturetarget))
+        gallery::MarkDeleted(picturetarget - 100);
     ShowHint();
 }
 
 void TFrameM2A1::NewPicture(const QImage &picture)
 {
     Rectangle1->setPicture(picture);
-    if (IsGallery(picturetarget))
-        etalage[picturetarget - 100].gewijzigd &= ~4; // a new picture replaces a deletion
     MarkChanged();
     ShowHint();
     Rectangle1->setFocus(Qt::OtherFocusReason);
@@ -222,8 +218,9 @@ void TFrameM2A1::NewPicture(const QImage &picture)
 void TFrameM2A1::MarkChanged()
 {
     m_changed = true;
+    // A gallery slot's picture goes up with the next upload, in place of a removal.
     if (IsGallery(picturetarget))
-        etalage[picturetarget - 100].gewijzigd |= 1;
+        gallery::MarkNewPicture(picturetarget - 100);
 }
 
 void TFrameM2A1::ShowHint()

@@ -801,7 +801,7 @@ void TFrameP12::UploadContents()
             Log(QStringLiteral("ga uploaden foto ") + e.photo_fn);
             if (SavePicture(welke, e.photo_fn) < 2) {
                 gallery_reload = true;
-                e.gewijzigd &= ~gallery::kNewPicture;
+                gallery::Uploaded(slot);
             } else {
                 ++pictureErrors;
             }
@@ -818,10 +818,17 @@ void TFrameP12::UploadContents()
     }
     ToonGewijzigd();
     Report(pictureErrors, captionErrors);
-    if (pictureErrors == 0 && captionErrors == 0 && gallery_reload)
+    if (pictureErrors == 0 && captionErrors == 0 && gallery_reload) {
+        // The gallery is read again as the server holds it; the slots just uploaded stay in view.
+        const TBlockList::Position place = VertScrollBox1->position();
         AskGallery();
-    else
-        ShowList();
+        VertScrollBox1->setPosition(place);
+        return;
+    }
+    // What did not arrive stays marked for another try, also past a trip to the crop editor, which
+    // a reload would undo; the slots already hold the names the server gave.
+    gallery_reload = false;
+    ShowList();
 }
 
 int TFrameP12::SavePicture(int welke, const QString &file)

@@ -276,6 +276,8 @@ void TFrameB1B1::PreShowData()
     if (!searchfor.mustrefresh_item)
         return;
     HideData();
+    // An ad opened anew starts at its title, wherever the page was scrolled to before.
+    VertScrollBox1->verticalScrollBar()->setValue(0);
     data_available = false;
     Rectangle5->setVisible(detailsource == 2 || detailsource == 3);
     CornerButton3->hide();
