@@ -179,6 +179,12 @@ void getSQL(int sqlnr, Tdbkind dbkind)
 
 void LoadMainCats() { getSQL(8, dbMainCat); }
 
+TMainCatsEvents &MainCatsEvents()
+{
+    static TMainCatsEvents events;
+    return events;
+}
+
 void LoadSubCats(int cat)
 {
     subcatparent = cat;
@@ -204,7 +210,15 @@ void DispatchDataRecords()
 {
     toScreen(dbLastLogins, "M6", Receiver::M6_ShowList, Receiver::M6_QueryFailed);
     toScreen(dbAgenda, "K", Receiver::K_ParseAgenda, Receiver::K_QueryFailed);
-    offer(dbMainCat, true, [](const QString &json) { ParseMainCats(json); });
+    offer(
+        dbMainCat, true,
+        [](const QString &json) {
+            if (ParseMainCats(json))
+                emit MainCatsEvents().arrived();
+            else
+                emit MainCatsEvents().failed();
+        },
+        [] { emit MainCatsEvents().failed(); });
     toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents, Receiver::K_QueryFailed);
 
     // The subcategory list and the category choosers; only the list says that loading failed.

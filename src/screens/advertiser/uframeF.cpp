@@ -11,6 +11,7 @@
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "screens/discovery/discoverykit.h"
+#include "screens/shared/categorywait.h"
 #include "screens/shared/citysearch.h"
 #include "ui/searchedit.h"
 #include "ui/shell.h"
@@ -101,9 +102,6 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFrameF::Blink);
-    CategoryWait = new QTimer(this);
-    CategoryWait->setInterval(200);
-    connect(CategoryWait, &QTimer::timeout, this, &TFrameF::WaitForCategories);
 }
 
 QLabel *TFrameF::Caption(const QString &name)
@@ -126,6 +124,9 @@ void TFrameF::BuildCard()
     ComboBox2 = new QComboBox(m_card);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     mainCaption->setBuddy(ComboBox2);
+    CategoryWait = new TCategoryWait(m_card);
+    // The categories may arrive after the ad was shown: its category is chosen then.
+    connect(CategoryWait, &TCategoryWait::ready, this, &TFrameF::FillMainCategories);
 
     SubCatPanel = new QWidget(m_card);
     SubCatPanel->setObjectName(QStringLiteral("SubCatPanel"));
@@ -166,8 +167,8 @@ void TFrameF::BuildCard()
     PromoLabel->setTextFormat(Qt::PlainText);
     PromoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{languageCaption, ComboBox1, mainCaption, ComboBox2, SubCatPanel,
-                                                       cityCaption, Edit1, keywordCaption})
+    for (QWidget *w : std::initializer_list<QWidget *>{languageCaption, ComboBox1, mainCaption, ComboBox2, CategoryWait,
+                                                       SubCatPanel, cityCaption, Edit1, keywordCaption})
         m_fields->addWidget(w);
     for (QLineEdit *edit : KeywordEdit)
         m_fields->addWidget(edit);
@@ -252,22 +253,7 @@ void TFrameF::FillLanguages()
             ComboBox1->addItem(l.abbr + QStringLiteral("- ") + l.language, l.abbr.left(2));
 }
 
-void TFrameF::FillMainCategories()
-{
-    ComboBox2->clear();
-    for (const tMainCat &c : maincats)
-        ComboBox2->addItem(QString(c.title).replace(QStringLiteral("&&"), QStringLiteral("&")), c.id);
-    // The categories may arrive after the ad was shown: choose its category then.
-    ComboBox2->setCurrentIndex(ComboBox2->findData(LocalMainCat_ID));
-}
-
-void TFrameF::WaitForCategories()
-{
-    if (maincats.isEmpty())
-        return;
-    CategoryWait->stop();
-    FillMainCategories();
-}
+void TFrameF::FillMainCategories() { TCategoryWait::FillChooser(ComboBox2, LocalMainCat_ID); }
 
 void TFrameF::SetLan()
 {
@@ -297,6 +283,7 @@ void TFrameF::SetLan()
     UploadBar->setText(lan(474));
     UploadBar->setAccessibleName(lan(474));
     PromoLabel->setAccessibleName(lan(1243).arg(QString()));
+    CategoryWait->SetLan();
     // Languages and categories may have arrived since the screen was made.
     if (ComboBox1->count() == 0)
         FillLanguages();
@@ -331,14 +318,8 @@ void TFrameF::ShowData()
         metaitem.MainCat_ID = kAgendaCategory;
     LocalMainCat_ID = metaitem.MainCat_ID;
     LocalSubCat_ID = metaitem.SubCat_ID;
-    if (ComboBox2->count() != maincats.size())
+    if (CategoryWait->Ensure())
         FillMainCategories();
-    ComboBox2->setCurrentIndex(ComboBox2->findData(metaitem.MainCat_ID));
-    if (maincats.isEmpty()) {
-        // They come with the start of the program; ask again when they did not arrive.
-        dataqueries::LoadMainCats();
-        CategoryWait->start();
-    }
     ChooseMainCategory(metaitem.MainCat_ID, false);
     CitySearch->ShowCity(metaitem.city_name, metaitem.city_id);
     for (int n = 0; n < kKeywordCount; ++n)
@@ -563,6 +544,7 @@ void TFrameF::FrameResized()
     UploadBar->setFixedHeight(px(48));
     ui::SetScaledFont(UploadBar, 16, sc, true);
     CitySearch->setScale(sc);
+    CategoryWait->setScale(sc);
     m_card->setMinimumWidth(qMin(px(560), qMax(0, m_scroll->viewport()->width() - px(10))));
     FitColumn(m_scroll);
 }

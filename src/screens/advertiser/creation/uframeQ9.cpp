@@ -7,6 +7,7 @@
 #include "net/dataqueries.h"
 #include "net/receivers.h"
 #include "screens/discovery/discoverykit.h"
+#include "screens/shared/categorywait.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 
@@ -39,6 +40,12 @@ TFrameQ9::TFrameQ9(IShell &shell, QWidget *owner) : TGuidedStep(shell, owner, QS
 {
     ComboBox1 = Chooser(Card(), QStringLiteral("ComboBox1"));
     AddRow(ComboBox1);
+    CategoryWait = new TCategoryWait(Card());
+    AddRow(CategoryWait);
+    connect(CategoryWait, &TCategoryWait::ready, this, [this] {
+        if (ComboBox1->currentIndex() < 0)
+            FillMainCategories();
+    });
 
     SubPanel = new QWidget(Card());
     SubPanel->setObjectName(QStringLiteral("SubPanel"));
@@ -96,6 +103,7 @@ void TFrameQ9::SetStepTexts()
     ComboBox2->setPlaceholderText(lan(310));
     Button1->setText(lan(580));
     Button1->setAccessibleName(lan(274));
+    CategoryWait->SetLan();
     ShowDates();
 }
 
@@ -111,16 +119,18 @@ void TFrameQ9::FillFromItem()
         edititem.MainCat_ID = discovery::kAgendaCategory;
     ShowDates();
     ComboBox1->clear();
-    for (const tMainCat &cat : maincats)
-        ComboBox1->addItem(CaptionEscape(cat.title), cat.id);
-    ComboBox1->setCurrentIndex(-1);
     SubPanel->hide();
     DatePanel->hide();
-    const int shown = ComboBox1->findData(edititem.MainCat_ID);
-    if (shown >= 0) {
-        ComboBox1->setCurrentIndex(shown);
+    if (CategoryWait->Ensure())
+        FillMainCategories();
+}
+
+void TFrameQ9::FillMainCategories()
+{
+    TCategoryWait::FillChooser(ComboBox1, edititem.MainCat_ID);
+    if (ComboBox1->currentIndex() >= 0)
         MainCategoryChosen(edititem.MainCat_ID);
-    }
+    UpdateNext();
 }
 
 QWidget *TFrameQ9::FirstField() const { return ComboBox1; }
@@ -164,6 +174,12 @@ int TFrameQ9::Problem() const
     if (edititem.MainCat_ID != discovery::kAgendaCategory && (edititem.SubCat_ID <= 0 || ComboBox2->currentIndex() < 0))
         return uitext(310);
     return 0;
+}
+
+void TFrameQ9::resizeEvent(QResizeEvent *e)
+{
+    TGuidedStep::resizeEvent(e);
+    CategoryWait->setScale(discovery::Scale());
 }
 
 void TFrameQ9::Button1Click()
