@@ -485,9 +485,7 @@ void TstGuidedCreation::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         for (const char *language : {"EN", "NL"}) {
             Shell shell(QStringLiteral("ok"), size);
-            QFile file(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(QLatin1String(language))));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(ParseLanguage(QString::fromUtf8(file.readAll()), false));
+            QVERIFY(testsupport::loadUiTexts(QLatin1String(language)));
             languages = {{QStringLiteral("EN"), QStringLiteral("English"), 1},
                          {QStringLiteral("NL"), QStringLiteral("Nederlands"), 1}};
             maincats = {{3, QStringLiteral("Eten en drinken"), 0}, {16, QStringLiteral("Agenda"), 0}};

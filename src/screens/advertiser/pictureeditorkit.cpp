@@ -1,21 +1,25 @@
 #include "screens/advertiser/pictureeditorkit.h"
 
+#include "common/logfile.h"
 #include "common/uLanguage.h"
 #include "net/udmpictures.h"
 #include "protocol/pictures.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 
 using namespace discovery;
 
@@ -121,6 +125,58 @@ QString PermissionPageForCamera()
     if (!permissions.Camera)
         return QStringLiteral("Y2");
     return PermissionPageForLibrary();
+}
+
+void PickFromFile(IShell &shell, const PictureTaken &onPicture)
+{
+    const QString path = QFileDialog::getOpenFileName(shell.mainArea(), lan(866), QString(), PictureFileFilter());
+    if (!path.isEmpty())
+        OpenFile(shell, path, onPicture);
+}
+
+bool OpenFile(IShell &shell, const QString &path, const PictureTaken &onPicture)
+{
+    QString why;
+    const QImage picture = ReadPictureFile(path, &why);
+    if (picture.isNull()) {
+        shell.Toast(why, 3);
+        return false;
+    }
+    onPicture(picture);
+    return true;
+}
+
+void PickFromClipboard(IShell &shell, const PictureTaken &onPicture)
+{
+    const QImage picture = ClipboardPicture();
+    if (picture.isNull()) {
+        shell.Toast(lan(1268));
+        return;
+    }
+    Log(QStringLiteral("have bitmap"));
+    onPicture(picture);
+}
+
+void OpenLibrary(IShell &shell, const QString &returnPage, const PictureTaken &onPicture)
+{
+    const QString page = PermissionPageForLibrary();
+    if (!page.isEmpty())
+        shell.ShowPage(page, true, returnPage);
+    else
+        PickFromFile(shell, onPicture);
+}
+
+void OpenCamera(IShell &shell, const QString &returnPage)
+{
+    const QString page = PermissionPageForCamera();
+    if (!page.isEmpty())
+        shell.ShowPage(page, true, returnPage);
+}
+
+double ScreenScale(const QWidget *w)
+{
+    const QScreen *screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QImage ReadPictureFile(const QString &path, QString *why)

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class IShell;
 class QBoxLayout;
 class QLabel;
@@ -38,6 +40,23 @@ bool DeviceSourcesAvailable();
 // "Y2" (camera) or "Y1" for the camera; empty when the permissions are there.
 QString PermissionPageForLibrary();
 QString PermissionPageForCamera();
+
+// What an editor does with a picture from one of its sources.
+using PictureTaken = std::function<void(const QImage &picture)>;
+// "Open an image file...": the file dialog over the shell's main area, then OpenFile.
+void PickFromFile(IShell &shell, const PictureTaken &onPicture);
+// Reads the file at `path` and hands its picture on; a file that is no whole picture is refused
+// with a toast that says why. True when the picture was taken.
+bool OpenFile(IShell &shell, const QString &path, const PictureTaken &onPicture);
+// "Paste Image": the clipboard's picture, or a toast that it holds none.
+void PickFromClipboard(IShell &shell, const PictureTaken &onPicture);
+// The photo library: its permission page (returning to `returnPage`) while the permission is
+// missing, otherwise the platform's picker, which is the file dialog here.
+void OpenLibrary(IShell &shell, const QString &returnPage, const PictureTaken &onPicture);
+// The camera: its permission pages while a permission is missing (this build has no camera).
+void OpenCamera(IShell &shell, const QString &returnPage);
+// The display's pixel scale of the screen `w` is on (1.0 where unknown).
+double ScreenScale(const QWidget *w);
 
 // The picture in a file: one whole picture of at most 10 MiB, turned as its maker meant it.
 // A null image and `why` (a UI text for the user) otherwise.

@@ -12,11 +12,8 @@
 #include "ui/uistyle.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QSaveFile>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace discovery;
@@ -141,57 +138,21 @@ void TFrameM2A1::ReduceSizeAndSave(int atarget)
 
 void TFrameM2A1::ChangSizeByKeyboard(int key) { Rectangle1->ChangSizeByKeyboard(key); }
 
-double TFrameM2A1::getscreenscale() const
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
+double TFrameM2A1::getscreenscale() const { return pictureeditor::ScreenScale(this); }
 
-void TFrameM2A1::OpenFileTap()
-{
-    const QString path = QFileDialog::getOpenFileName(this, lan(866), QString(), pictureeditor::PictureFileFilter());
-    if (!path.isEmpty())
-        OpenFile(path);
-}
+void TFrameM2A1::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
 
-bool TFrameM2A1::OpenFile(const QString &path)
-{
-    QString why;
-    const QImage picture = pictureeditor::ReadPictureFile(path, &why);
-    if (picture.isNull()) {
-        shell().Toast(why, 3);
-        return false;
-    }
-    NewPicture(picture);
-    return true;
-}
+bool TFrameM2A1::OpenFile(const QString &path) { return pictureeditor::OpenFile(shell(), path, TakePicture()); }
 
-void TFrameM2A1::PasteTap()
-{
-    const QImage picture = pictureeditor::ClipboardPicture();
-    if (picture.isNull()) {
-        shell().Toast(lan(1268));
-        return;
-    }
-    Log(QStringLiteral("have bitmap"));
-    NewPicture(picture);
-}
+void TFrameM2A1::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
 
-void TFrameM2A1::LibraryTap()
-{
-    const QString page = pictureeditor::PermissionPageForLibrary();
-    if (!page.isEmpty()) {
-        shell().ShowPage(page, true, QStringLiteral("M2A1"));
-        return;
-    }
-    OpenFileTap(); // the platform's picker serves as the library
-}
+void TFrameM2A1::LibraryTap() { pictureeditor::OpenLibrary(shell(), QStringLiteral("M2A1"), TakePicture()); }
 
-void TFrameM2A1::CameraTap()
+void TFrameM2A1::CameraTap() { pictureeditor::OpenCamera(shell(), QStringLiteral("M2A1")); }
+
+pictureeditor::PictureTaken TFrameM2A1::TakePicture()
 {
-    const QString page = pictureeditor::PermissionPageForCamera();
-    if (!page.isEmpty())
-        shell().ShowPage(page, true, QStringLiteral("M2A1"));
+    return [this](const QImage &picture) { NewPicture(picture); };
 }
 
 void TFrameM2A1::RotateTap() { Rectangle1->rotate(); }

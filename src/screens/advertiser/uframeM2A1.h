@@ -51,6 +51,8 @@ protected:
 private:
     void FrameResized();
     void NewPicture(const QImage &picture);
+    // The sources hand their picture to NewPicture.
+    pictureeditor::PictureTaken TakePicture();
     void MarkChanged();
     void ShowHint();
     QString TitleText() const;

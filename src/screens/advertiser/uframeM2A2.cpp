@@ -10,12 +10,9 @@
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QSaveFile>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace discovery;
@@ -122,57 +119,21 @@ void TFrameM2A2::ReduceSizeAndSave(int atarget)
     m_changed = false;
 }
 
-double TFrameM2A2::getscreenscale() const
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
+double TFrameM2A2::getscreenscale() const { return pictureeditor::ScreenScale(this); }
 
-void TFrameM2A2::OpenFileTap()
-{
-    const QString path = QFileDialog::getOpenFileName(this, lan(866), QString(), pictureeditor::PictureFileFilter());
-    if (!path.isEmpty())
-        OpenFile(path);
-}
+void TFrameM2A2::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
 
-bool TFrameM2A2::OpenFile(const QString &path)
-{
-    QString why;
-    const QImage picture = pictureeditor::ReadPictureFile(path, &why);
-    if (picture.isNull()) {
-        shell().Toast(why, 3);
-        return false;
-    }
-    NewPicture(picture);
-    return true;
-}
+bool TFrameM2A2::OpenFile(const QString &path) { return pictureeditor::OpenFile(shell(), path, TakePicture()); }
 
-void TFrameM2A2::PasteTap()
-{
-    const QImage picture = pictureeditor::ClipboardPicture();
-    if (picture.isNull()) {
-        shell().Toast(lan(1268));
-        return;
-    }
-    Log(QStringLiteral("have bitmap"));
-    NewPicture(picture);
-}
+void TFrameM2A2::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
 
-void TFrameM2A2::LibraryTap()
-{
-    const QString page = pictureeditor::PermissionPageForLibrary();
-    if (!page.isEmpty()) {
-        shell().ShowPage(page, true, QStringLiteral("M2A2"));
-        return;
-    }
-    OpenFileTap();
-}
+void TFrameM2A2::LibraryTap() { pictureeditor::OpenLibrary(shell(), QStringLiteral("M2A2"), TakePicture()); }
 
-void TFrameM2A2::CameraTap()
+void TFrameM2A2::CameraTap() { pictureeditor::OpenCamera(shell(), QStringLiteral("M2A2")); }
+
+pictureeditor::PictureTaken TFrameM2A2::TakePicture()
 {
-    const QString page = pictureeditor::PermissionPageForCamera();
-    if (!page.isEmpty())
-        shell().ShowPage(page, true, QStringLiteral("M2A2"));
+    return [this](const QImage &picture) { NewPicture(picture); };
 }
 
 void TFrameM2A2::RotateTap()

@@ -49,6 +49,8 @@ protected:
 private:
     void FrameResized();
     void NewPicture(const QImage &picture);
+    // The sources hand their picture to NewPicture.
+    pictureeditor::PictureTaken TakePicture();
     void ShowHint();
     QString CurrentFilename() const;
 
