@@ -1,5 +1,7 @@
 #include "ui/uistyle.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -24,6 +26,13 @@ void SetScaledFont(QWidget *w, double designSize, double scale, bool bold)
 {
     if (w)
         w->setFont(ScaledFont(designSize, scale, bold));
+}
+
+void SetClearButtonText(QLineEdit *edit, const QString &text)
+{
+    // Qt names the action behind the button it adds for setClearButtonEnabled.
+    if (auto *action = edit->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        action->setText(text);
 }
 
 QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double devicePixelRatio)

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // Shared look of the touch interface: colours, fonts and icons, all sized by the caller's scale.
@@ -35,6 +36,10 @@ QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double deviceP
 
 // Width over height of an SVG's view box (1 when unknown).
 double SvgAspect(const QString &resourcePath);
+
+// The text a screen reader says for the clear button of a line edit (setClearButtonEnabled),
+// which shows only while the field holds text.
+void SetClearButtonText(QLineEdit *edit, const QString &text);
 
 // Makes the SVG icons available; safe to call more than once.
 void InitResources();

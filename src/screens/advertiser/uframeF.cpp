@@ -275,6 +275,7 @@ void TFrameF::SetLan()
     for (int n = 0; n < kKeywordCount; ++n) {
         KeywordEdit[n]->setPlaceholderText(lan(276) + QStringLiteral("#%1").arg(n + 1));
         KeywordEdit[n]->setAccessibleName(lan(276) + QStringLiteral("#%1").arg(n + 1));
+        ui::SetClearButtonText(KeywordEdit[n], lan(1104));
     }
     CheckBox1->setText(lan(236));
     CheckBox2->setText(lan(237));
