@@ -229,7 +229,17 @@ void ShowStoredPicture(TCropArea *area, int welke, const QString &name)
     dmpictures->Get_picture2(welke, name, target);
 }
 
-QLabel *EmptyHint(QWidget *area, const QString &name)
+namespace {
+// Keeps the hint's text inside the crop frame.
+void FitHint(TCropArea *area)
+{
+    const QRectF frame = area->frameRect();
+    const int side = frame.width() > 0 ? int(frame.left()) + px(10) : px(30);
+    area->layout()->setContentsMargins(side, px(10), side, px(10));
+}
+} // namespace
+
+QLabel *EmptyHint(TCropArea *area, const QString &name)
 {
     auto *hint = new QLabel(area);
     hint->setObjectName(name);
@@ -240,6 +250,7 @@ QLabel *EmptyHint(QWidget *area, const QString &name)
     hint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto *layout = new QVBoxLayout(area);
     layout->addWidget(hint);
+    QObject::connect(area, &TCropArea::frameChanged, hint, [area] { FitHint(area); });
     return hint;
 }
 

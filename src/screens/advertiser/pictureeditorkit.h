@@ -70,7 +70,8 @@ QString PictureFileFilter();
 // through the picture cache (kind `welke`), which fetches it from the server.
 void ShowStoredPicture(TCropArea *area, int welke, const QString &name);
 
-// The area's label that explains what to do when no picture is there yet.
-QLabel *EmptyHint(QWidget *area, const QString &name);
+// The area's label that explains what to do when no picture is there yet; it keeps within the
+// area's crop frame, where there is one.
+QLabel *EmptyHint(TCropArea *area, const QString &name);
 
 } // namespace pictureeditor

@@ -10,6 +10,7 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
+#include "screens/account/accountform.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/shared/categorywait.h"
 #include "screens/shared/citysearch.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,7 +38,6 @@ namespace {
 
 constexpr int kCityRequester = 2;
 const QColor kUploadRed{0xD3, 0x2F, 0x2F};
-const QColor kUploadRedIdle{0xE8, 0xA6, 0xA6};
 
 QString &KeywordOf(tItem &item, int n)
 {
@@ -84,8 +85,12 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_card->setObjectName(QStringLiteral("MetaCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#MetaCard { background: white; border-radius: 12px; }"));
-    m_card->setMaximumWidth(560);
-    rows->insertWidget(0, m_card, 0, Qt::AlignHCenter);
+    // The card fills a phone's width and stays a readable column, centred, on wide windows.
+    auto *centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addWidget(m_card, 1);
+    centre->addStretch();
+    rows->insertLayout(0, centre);
     m_fields = new QVBoxLayout(m_card);
     BuildCard();
     page->addWidget(InsetHolder(this, m_scroll), 1);
@@ -138,6 +143,8 @@ void TFrameF::BuildCard()
     m_captions.append(subCaption);
     ComboBox3 = new QComboBox(SubCatPanel);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    for (QComboBox *box : {ComboBox1, ComboBox2, ComboBox3})
+        ui::StyleChooser(box);
     subCaption->setBuddy(ComboBox3);
     sub->addWidget(subCaption);
     sub->addWidget(ComboBox3);
@@ -152,9 +159,8 @@ void TFrameF::BuildCard()
 
     QLabel *keywordCaption = Caption(QStringLiteral("Label6"));
     for (int n = 0; n < kKeywordCount; ++n) {
-        KeywordEdit[n] = new QLineEdit(m_card);
-        KeywordEdit[n]->setObjectName(QStringLiteral("KeywordEdit%1").arg(n + 1));
-        KeywordEdit[n]->setMaxLength(kKeywordLength);
+        // Framed as the fields of the other forms.
+        KeywordEdit[n] = accountform::Field(m_card, QStringLiteral("KeywordEdit%1").arg(n + 1), kKeywordLength);
         KeywordEdit[n]->setClearButtonEnabled(true);
     }
     keywordCaption->setBuddy(KeywordEdit[0]);
@@ -306,6 +312,7 @@ void TFrameF::PreShowData()
     CheckBox2->setChecked(false);
     PromoLabel->hide();
     UploadBar->setEnabled(false);
+    UploadBar->setFill(ui::kIdleBarFill);
     Timer1->stop();
     SetBarInk(false);
     FrameResized();
@@ -416,11 +423,12 @@ void TFrameF::Update_upload()
 {
     const bool changed = !SameMeta(metaitem, selecteditem);
     UploadBar->setEnabled(changed);
-    UploadBar->setFill(changed ? kUploadRed : kUploadRedIdle);
+    UploadBar->setFill(changed ? kUploadRed : ui::kIdleBarFill);
     unsavedchanges = changed ? 1 : 0;
     if (changed) {
         if (!Timer1->isActive())
             Timer1->start();
+        SetBarInk(m_inkBlack);
     } else {
         Timer1->stop();
         SetBarInk(false);
@@ -438,7 +446,7 @@ void TFrameF::Blink()
 void TFrameF::SetBarInk(bool black)
 {
     m_inkBlack = black;
-    UploadBar->setTextColor(black ? Qt::black : Qt::white);
+    UploadBar->setTextColor(!UploadBar->isEnabled() ? ui::kIdleBarInk : black ? Qt::black : Qt::white);
 }
 
 int TFrameF::SaveFields()
@@ -537,15 +545,13 @@ void TFrameF::FrameResized()
         edit->setFixedHeight(px(38));
         ui::SetScaledFont(edit, 14, sc);
     }
-    for (QCheckBox *box : {CheckBox1, CheckBox2}) {
-        box->setMinimumHeight(px(36));
-        ui::SetScaledFont(box, 14, sc);
-    }
+    for (QCheckBox *box : {CheckBox1, CheckBox2})
+        ui::SizeCheckBox(box, 14, sc);
     ui::SetScaledFont(PromoLabel, 13, sc);
     UploadBar->setFixedHeight(px(48));
     ui::SetScaledFont(UploadBar, 16, sc, true);
     CitySearch->setScale(sc);
     CategoryWait->setScale(sc);
-    m_card->setMinimumWidth(qMin(px(560), qMax(0, m_scroll->viewport()->width() - px(10))));
+    m_card->setMaximumWidth(px(560));
     FitColumn(m_scroll);
 }

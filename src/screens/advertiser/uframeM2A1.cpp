@@ -198,7 +198,6 @@ void TFrameM2A1::FrameResized()
     SizeHeaderBar(Rectangle2, Label7);
     pictureeditor::SizeButtons(buttons);
     ui::SetScaledFont(LabelHint, 14, Scale());
-    Rectangle1->layout()->setContentsMargins(px(30), px(10), px(30), px(10));
 }
 
 void TFrameM2A1::resizeEvent(QResizeEvent *e)

@@ -15,6 +15,7 @@
 #include "ui/tapbutton.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
+#include "ui/uistyle.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -43,7 +44,6 @@ constexpr int kWaitForPostMs = 5000;
 
 const QColor kShopBackground{0x1D, 0x22, 0x2B};
 const QColor kUploadRed{0xD3, 0x2F, 0x2F};
-const QColor kUploadIdle{0xB8, 0xBE, 0xC6};
 const QColor kPlaceholderGrey{0xC0, 0xC0, 0xC0};
 const QColor kChangedAmber{0xF5, 0x9E, 0x0B};
 
@@ -499,6 +499,8 @@ void TFrameP12::LayoutShopWindow()
     m_thumbMark->lower();
 
     ViewState->setGeometry(margin, h / 2 - px(60), w - 2 * margin, px(80));
+    ui::SetScaledFont(ViewState, 15, Scale());
+    ui::SetScaledFont(ViewRetry, 14, Scale(), true);
     ViewRetry->setCornerRadius(px(6));
     ViewRetry->setGeometry((w - px(140)) / 2, h / 2 + px(30), px(140), px(38));
 }
@@ -769,7 +771,7 @@ void TFrameP12::ToonGewijzigd()
     }
     m_kanuploaden = pending;
     Rectangle3->setEnabled(pending);
-    Rectangle3->setFill(pending ? kUploadRed : kUploadIdle);
+    Rectangle3->setFill(pending ? kUploadRed : ui::kIdleBarFill);
     if (pending && !Timer1->isActive())
         Timer1->start();
     if (!pending) {
@@ -777,7 +779,9 @@ void TFrameP12::ToonGewijzigd()
         m_blinkDark = false;
     }
     Label4->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
-                              .arg(pending && m_blinkDark ? QStringLiteral("black") : QStringLiteral("white")));
+                              .arg(!pending      ? ui::kIdleBarInk.name()
+                                   : m_blinkDark ? QStringLiteral("black")
+                                                 : QStringLiteral("white")));
     if (gallery_editmode)
         unsavedchanges = pending ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "screens/shared/categorywait.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
+#include "ui/uistyle.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,9 +24,7 @@ QComboBox *Chooser(QWidget *parent, const QString &name)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #B0C4DE; border-radius: 8px; padding: 0 10px;"
-                                      " background: white; color: #0000FF; }"
-                                      "QComboBox::drop-down { border: none; width: 28px; }"));
+    ui::StyleChooser(box);
     return box;
 }
 
