@@ -84,6 +84,9 @@ void TstFrameM2A2::storedPhotoIsFetchedAsAPhoto()
     auto *editor = shell.find<TFrameM2A2>(QStringLiteral("TFrameM2A2"));
     QVERIFY(shell.waitUntil([editor] { return editor->Rectangle1->hasPicture(); }));
     QVERIFY(!editor->Changed());
+    // The photo that came replaces the hint, and may be turned or deleted.
+    QVERIFY(editor->LabelHint->isHidden());
+    QVERIFY(editor->buttons.rotate->isEnabled() && editor->buttons.remove->isEnabled());
 }
 
 // Delete empties the target's field (the uploading screen then asks the server to delete it)

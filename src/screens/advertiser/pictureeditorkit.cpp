@@ -209,22 +209,25 @@ QImage ClipboardPicture()
 
 QString PictureFileFilter() { return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"); }
 
-void ShowStoredPicture(TCropArea *area, int welke, const QString &name)
+void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const std::function<void()> &shown)
 {
     if (!IsPlainFileName(name))
         return;
     QImage local;
     if (QFile::exists(datadir + name) && local.load(datadir + name)) {
         area->setPictureInFrame(local);
+        shown();
         return;
     }
     if (!dmpictures)
         return;
     TPictureTarget target;
     target.receiver = area;
-    target.show = [area](int, const QString &, const QImage &image, QSize) {
-        if (!area->hasPicture()) // the user picked another meanwhile
-            area->setPictureInFrame(image);
+    target.show = [area, shown](int, const QString &, const QImage &image, QSize) {
+        if (area->hasPicture()) // the user picked another meanwhile
+            return;
+        area->setPictureInFrame(image);
+        shown();
     };
     dmpictures->Get_picture2(welke, name, target);
 }

@@ -67,8 +67,9 @@ QImage ClipboardPicture();
 QString PictureFileFilter();
 
 // Shows the picture `name` in the area: from the data folder at once when it is there, else
-// through the picture cache (kind `welke`), which fetches it from the server.
-void ShowStoredPicture(TCropArea *area, int welke, const QString &name);
+// through the picture cache (kind `welke`), which fetches it from the server. `shown` runs once
+// the picture is in the area, also when it comes later.
+void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const std::function<void()> &shown);
 
 // The area's label that explains what to do when no picture is there yet; it keeps within the
 // area's crop frame, where there is one.

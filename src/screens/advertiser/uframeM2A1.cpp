@@ -81,7 +81,7 @@ void TFrameM2A1::ShowData()
                                           : 200 + picturetarget - 100;
     const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
     if (!deleted)
-        pictureeditor::ShowStoredPicture(Rectangle1, kind, CurrentFilename());
+        pictureeditor::ShowStoredPicture(Rectangle1, kind, CurrentFilename(), [this] { ShowHint(); });
     ShowHint();
     FrameResized();
     Rectangle1->setFocus(Qt::OtherFocusReason);
@@ -191,6 +191,9 @@ void TFrameM2A1::ShowHint()
 {
     LabelHint->setVisible(!Rectangle1->hasPicture());
     buttons.rotate->setEnabled(Rectangle1->hasPicture());
+    // Deleting asks something only of a picture that is shown or stored (and not deleted yet).
+    const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
+    buttons.remove->setEnabled(Rectangle1->hasPicture() || (!CurrentFilename().isEmpty() && !deleted));
 }
 
 void TFrameM2A1::FrameResized()

@@ -77,7 +77,7 @@ void TFrameM2A2::ShowData()
 {
     Label7->setText(lan(193) + QStringLiteral(" #%1").arg(phototarget));
     m_changed = false;
-    pictureeditor::ShowStoredPicture(Rectangle1, FetchKind(phototarget), CurrentFilename());
+    pictureeditor::ShowStoredPicture(Rectangle1, FetchKind(phototarget), CurrentFilename(), [this] { ShowHint(); });
     ShowHint();
     FrameResized();
 }
@@ -163,6 +163,8 @@ void TFrameM2A2::ShowHint()
 {
     LabelHint->setVisible(!Rectangle1->hasPicture());
     buttons.rotate->setEnabled(Rectangle1->hasPicture());
+    // Deleting asks something only of a photo that is shown or stored.
+    buttons.remove->setEnabled(Rectangle1->hasPicture() || !CurrentFilename().isEmpty());
 }
 
 void TFrameM2A2::FrameResized()
