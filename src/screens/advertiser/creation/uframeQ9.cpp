@@ -97,9 +97,9 @@ void TFrameQ9::SetStepTexts()
     Label2->setText(lan(273));
     Label3->setText(lan(274));
     ComboBox1->setAccessibleName(lan(272));
-    ComboBox1->setPlaceholderText(lan(309));
+    ComboBox1->setPlaceholderText(lan(229));
     ComboBox2->setAccessibleName(lan(273));
-    ComboBox2->setPlaceholderText(lan(310));
+    ComboBox2->setPlaceholderText(lan(230));
     Button1->setText(lan(580));
     Button1->setAccessibleName(lan(274));
     CategoryWait->SetLan();
