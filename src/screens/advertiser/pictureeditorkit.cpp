@@ -19,7 +19,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QScreen>
+#include <QVBoxLayout>
 
 using namespace discovery;
 
@@ -258,3 +260,90 @@ QLabel *EmptyHint(TCropArea *area, const QString &name)
 }
 
 } // namespace pictureeditor
+
+TPictureEditorFrame::TPictureEditorFrame(IShell &shell, QWidget *owner, const QString &frameName,
+                                         const QString &pageCode)
+    : TPageFrame(shell, owner), m_pageCode(pageCode)
+{
+    setObjectName(frameName);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
+    Rectangle1 = new TCropArea(this);
+    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    page->addWidget(Rectangle1, 1);
+    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
+    buttons = pictureeditor::AddButtons(this, page);
+    connect(buttons.file, &TTapButton::tapped, this, &TPictureEditorFrame::OpenFileTap);
+    connect(buttons.paste, &TTapButton::tapped, this, &TPictureEditorFrame::PasteTap);
+    connect(buttons.library, &TTapButton::tapped, this, &TPictureEditorFrame::LibraryTap);
+    connect(buttons.camera, &TTapButton::tapped, this, &TPictureEditorFrame::CameraTap);
+    connect(buttons.rotate, &TTapButton::tapped, this, [this] { RotateTap(); });
+    connect(buttons.remove, &TTapButton::tapped, this, [this] { DeleteTap(); });
+}
+
+void TPictureEditorFrame::PreShowData()
+{
+    Rectangle1->clearPicture();
+    m_changed = false;
+    ShowHint();
+}
+
+double TPictureEditorFrame::getscreenscale() const { return pictureeditor::ScreenScale(this); }
+
+void TPictureEditorFrame::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
+
+bool TPictureEditorFrame::OpenFile(const QString &path)
+{
+    return pictureeditor::OpenFile(shell(), path, TakePicture());
+}
+
+void TPictureEditorFrame::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
+
+void TPictureEditorFrame::LibraryTap() { pictureeditor::OpenLibrary(shell(), m_pageCode, TakePicture()); }
+
+void TPictureEditorFrame::CameraTap() { pictureeditor::OpenCamera(shell(), m_pageCode); }
+
+pictureeditor::PictureTaken TPictureEditorFrame::TakePicture()
+{
+    return [this](const QImage &picture) { NewPicture(picture); };
+}
+
+bool TPictureEditorFrame::Removable() const { return Rectangle1->hasPicture() || !CurrentFilename().isEmpty(); }
+
+void TPictureEditorFrame::ShowHint()
+{
+    LabelHint->setVisible(!Rectangle1->hasPicture());
+    buttons.rotate->setEnabled(Rectangle1->hasPicture());
+    buttons.remove->setEnabled(Removable());
+}
+
+void TPictureEditorFrame::ShowStored(int welke)
+{
+    pictureeditor::ShowStoredPicture(Rectangle1, welke, CurrentFilename(), [this] { ShowHint(); });
+}
+
+bool TPictureEditorFrame::WritePicture(const QImage &picture, const QString &name)
+{
+    // The log names the editor as "M2a1" or "M2a2".
+    const QString editor = m_pageCode.left(2) + m_pageCode.mid(2).toLower();
+    QSaveFile file(datadir + name);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        Log(editor + QStringLiteral(" could not save picture ") + name);
+        shell().Toast(lan(1267), 3);
+        return false;
+    }
+    Log(editor + QStringLiteral(" save picture ") + name);
+    return true;
+}
+
+void TPictureEditorFrame::FrameResized()
+{
+    SizeHeaderBar(Rectangle2, Label7);
+    pictureeditor::SizeButtons(buttons);
+    ui::SetScaledFont(LabelHint, 14, Scale());
+}
+
+void TPictureEditorFrame::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

@@ -5,6 +5,8 @@
 // each behind its permission page), reading a picture file safely, and showing a picture of the
 // cache or the server in the editor.
 
+#include "ui/pageframe.h"
+
 #include <QImage>
 #include <QString>
 
@@ -12,6 +14,7 @@
 
 class IShell;
 class QBoxLayout;
+class QResizeEvent;
 class QLabel;
 class QWidget;
 class TCropArea;
@@ -76,3 +79,56 @@ void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const st
 QLabel *EmptyHint(TCropArea *area, const QString &name);
 
 } // namespace pictureeditor
+
+// The frame both picture editors stand on: the title strip, the editing area with its hint, the
+// buttons under it and the sources of a picture. An editor gives what a new picture, Rotate and
+// Delete do, and the file name its target holds now.
+class TPictureEditorFrame : public TPageFrame {
+    Q_OBJECT
+public:
+    // `pageCode` is the editor's page, the return page of the permission pages.
+    TPictureEditorFrame(IShell &shell, QWidget *owner, const QString &frameName, const QString &pageCode);
+
+    void initFrame() override {}
+    void PreShowData() override;
+
+    // The display's pixel scale (1.0 where unknown).
+    double getscreenscale() const;
+    // The picture sources; the file dialog's choice arrives in OpenFile.
+    void OpenFileTap();
+    bool OpenFile(const QString &path);
+    void PasteTap();
+    void LibraryTap();
+    void CameraTap();
+    virtual void RotateTap() = 0;
+    virtual void DeleteTap() = 0;
+    bool Changed() const { return m_changed; }
+
+    QWidget *Rectangle2 = nullptr; // header bar
+    QLabel *Label7 = nullptr;      // title
+    TCropArea *Rectangle1 = nullptr;
+    QLabel *LabelHint = nullptr;
+    pictureeditor::Buttons buttons;
+
+protected:
+    virtual void NewPicture(const QImage &picture) = 0;
+    // The target's field: where its current file name is kept.
+    virtual QString CurrentFilename() const = 0;
+    // Whether a picture is there to delete: one shown, or one the target holds.
+    virtual bool Removable() const;
+    // The hint while no picture is shown, and the buttons that need one.
+    void ShowHint();
+    // Shows the target's stored picture (fetched as kind `welke` when it is not here yet).
+    void ShowStored(int welke);
+    // Writes `picture` as PNG under `name` in the data folder; says so to the user when it cannot.
+    bool WritePicture(const QImage &picture, const QString &name);
+    void FrameResized();
+    void resizeEvent(QResizeEvent *e) override;
+
+    bool m_changed = false;
+
+private:
+    pictureeditor::PictureTaken TakePicture();
+
+    QString m_pageCode;
+};

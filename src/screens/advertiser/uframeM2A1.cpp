@@ -13,32 +13,16 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
-#include <QVBoxLayout>
 
 using namespace discovery;
 using namespace cropgeometry;
 
-TFrameM2A1::TFrameM2A1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameM2A1::TFrameM2A1(IShell &shell, QWidget *owner)
+    : TPictureEditorFrame(shell, owner, QStringLiteral("TFrameM2A1"), QStringLiteral("M2A1"))
 {
-    setObjectName(QStringLiteral("TFrameM2A1"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
-    Rectangle1 = new TCropArea(this);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    page->addWidget(Rectangle1, 1);
-    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
-    buttons = pictureeditor::AddButtons(this, page);
     connect(Rectangle1, &TCropArea::changed, this, &TFrameM2A1::MarkChanged);
-    connect(buttons.file, &TTapButton::tapped, this, &TFrameM2A1::OpenFileTap);
-    connect(buttons.paste, &TTapButton::tapped, this, &TFrameM2A1::PasteTap);
-    connect(buttons.library, &TTapButton::tapped, this, &TFrameM2A1::LibraryTap);
-    connect(buttons.camera, &TTapButton::tapped, this, &TFrameM2A1::CameraTap);
-    connect(buttons.rotate, &TTapButton::tapped, this, &TFrameM2A1::RotateTap);
-    connect(buttons.remove, &TTapButton::tapped, this, &TFrameM2A1::DeleteTap);
     SetLan();
 }
-
-void TFrameM2A1::initFrame() {}
 
 void TFrameM2A1::SetLan()
 {
@@ -62,13 +46,6 @@ QString TFrameM2A1::TitleText() const
     return QString();
 }
 
-void TFrameM2A1::PreShowData()
-{
-    Rectangle1->clearPicture();
-    m_changed = false;
-    ShowHint();
-}
-
 void TFrameM2A1::ShowData()
 {
     Rectangle1->setTarget(picturetarget);
@@ -81,7 +58,7 @@ void TFrameM2A1::ShowData()
                                           : 200 + picturetarget - 100;
     const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
     if (!deleted)
-        pictureeditor::ShowStoredPicture(Rectangle1, kind, CurrentFilename(), [this] { ShowHint(); });
+        ShowStored(kind);
     ShowHint();
     FrameResized();
     Rectangle1->setFocus(Qt::OtherFocusReason);
@@ -124,36 +101,13 @@ void TFrameM2A1::ReduceSizeAndSave(int atarget)
     const QString name = OutputFileName(atarget);
     if (name.isEmpty())
         return;
-    const QImage cut = Rectangle1->cut(OutputSize(atarget));
-    QSaveFile file(datadir + name);
-    if (!file.open(QIODevice::WriteOnly) || !cut.save(&file, "PNG") || !file.commit()) {
-        Log(QStringLiteral("M2a1 could not save picture ") + name);
-        shell().Toast(lan(1267), 3);
+    if (!WritePicture(Rectangle1->cut(OutputSize(atarget)), name))
         return;
-    }
-    Log(QStringLiteral("M2a1 save picture ") + name);
     SetNewFilename(name);
     m_changed = false;
 }
 
 void TFrameM2A1::ChangSizeByKeyboard(int key) { Rectangle1->ChangSizeByKeyboard(key); }
-
-double TFrameM2A1::getscreenscale() const { return pictureeditor::ScreenScale(this); }
-
-void TFrameM2A1::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
-
-bool TFrameM2A1::OpenFile(const QString &path) { return pictureeditor::OpenFile(shell(), path, TakePicture()); }
-
-void TFrameM2A1::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
-
-void TFrameM2A1::LibraryTap() { pictureeditor::OpenLibrary(shell(), QStringLiteral("M2A1"), TakePicture()); }
-
-void TFrameM2A1::CameraTap() { pictureeditor::OpenCamera(shell(), QStringLiteral("M2A1")); }
-
-pictureeditor::PictureTaken TFrameM2A1::TakePicture()
-{
-    return [this](const QImage &picture) { NewPicture(picture); };
-}
 
 void TFrameM2A1::RotateTap() { Rectangle1->rotate(); }
 
@@ -187,24 +141,9 @@ void TFrameM2A1::MarkChanged()
         etalage[picturetarget - 100].gewijzigd |= 1;
 }
 
-void TFrameM2A1::ShowHint()
+bool TFrameM2A1::Removable() const
 {
-    LabelHint->setVisible(!Rectangle1->hasPicture());
-    buttons.rotate->setEnabled(Rectangle1->hasPicture());
-    // Deleting asks something only of a picture that is shown or stored (and not deleted yet).
+    // A gallery picture marked for deletion is gone already.
     const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
-    buttons.remove->setEnabled(Rectangle1->hasPicture() || (!CurrentFilename().isEmpty() && !deleted));
-}
-
-void TFrameM2A1::FrameResized()
-{
-    SizeHeaderBar(Rectangle2, Label7);
-    pictureeditor::SizeButtons(buttons);
-    ui::SetScaledFont(LabelHint, 14, Scale());
-}
-
-void TFrameM2A1::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
+    return Rectangle1->hasPicture() || (!CurrentFilename().isEmpty() && !deleted);
 }

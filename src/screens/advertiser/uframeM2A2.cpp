@@ -11,9 +11,6 @@
 #include "ui/uistyle.h"
 
 #include <QLabel>
-#include <QLayout>
-#include <QSaveFile>
-#include <QVBoxLayout>
 
 using namespace discovery;
 
@@ -34,29 +31,15 @@ QString *PhotoField(int target)
 
 } // namespace
 
-TFrameM2A2::TFrameM2A2(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameM2A2::TFrameM2A2(IShell &shell, QWidget *owner)
+    : TPictureEditorFrame(shell, owner, QStringLiteral("TFrameM2A2"), QStringLiteral("M2A2"))
 {
-    setObjectName(QStringLiteral("TFrameM2A2"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
-    Rectangle1 = new TCropArea(this);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    page->addWidget(Rectangle1, 1);
-    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
-    buttons = pictureeditor::AddButtons(this, page);
-    connect(buttons.file, &TTapButton::tapped, this, &TFrameM2A2::OpenFileTap);
-    connect(buttons.paste, &TTapButton::tapped, this, &TFrameM2A2::PasteTap);
-    connect(buttons.library, &TTapButton::tapped, this, &TFrameM2A2::LibraryTap);
-    connect(buttons.camera, &TTapButton::tapped, this, &TFrameM2A2::CameraTap);
-    connect(buttons.rotate, &TTapButton::tapped, this, &TFrameM2A2::RotateTap);
-    connect(buttons.remove, &TTapButton::tapped, this, &TFrameM2A2::DeleteTap);
     SetLan();
 }
 
 int TFrameM2A2::FetchKind(int target) { return 10 + target; }
 
 QString TFrameM2A2::OutputFileName(int target) { return QStringLiteral("aphoto%1.png").arg(target); }
-
-void TFrameM2A2::initFrame() {}
 
 void TFrameM2A2::SetLan()
 {
@@ -66,18 +49,11 @@ void TFrameM2A2::SetLan()
     Rectangle1->setAccessibleName(lan(1269));
 }
 
-void TFrameM2A2::PreShowData()
-{
-    Rectangle1->clearPicture();
-    m_changed = false;
-    ShowHint();
-}
-
 void TFrameM2A2::ShowData()
 {
     Label7->setText(lan(193) + QStringLiteral(" #%1").arg(phototarget));
     m_changed = false;
-    pictureeditor::ShowStoredPicture(Rectangle1, FetchKind(phototarget), CurrentFilename(), [this] { ShowHint(); });
+    ShowStored(FetchKind(phototarget));
     ShowHint();
     FrameResized();
 }
@@ -108,32 +84,10 @@ void TFrameM2A2::ReduceSizeAndSave(int atarget)
     const QSize size = cropgeometry::PhotoSize(picture.size());
     const QImage out =
         size == picture.size() ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QSaveFile file(datadir + name);
-    if (!file.open(QIODevice::WriteOnly) || !out.save(&file, "PNG") || !file.commit()) {
-        Log(QStringLiteral("M2a2 could not save picture ") + name);
-        shell().Toast(lan(1267), 3);
+    if (!WritePicture(out, name))
         return;
-    }
-    Log(QStringLiteral("M2a2 save picture ") + name);
     SetNewFilename(name);
     m_changed = false;
-}
-
-double TFrameM2A2::getscreenscale() const { return pictureeditor::ScreenScale(this); }
-
-void TFrameM2A2::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
-
-bool TFrameM2A2::OpenFile(const QString &path) { return pictureeditor::OpenFile(shell(), path, TakePicture()); }
-
-void TFrameM2A2::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
-
-void TFrameM2A2::LibraryTap() { pictureeditor::OpenLibrary(shell(), QStringLiteral("M2A2"), TakePicture()); }
-
-void TFrameM2A2::CameraTap() { pictureeditor::OpenCamera(shell(), QStringLiteral("M2A2")); }
-
-pictureeditor::PictureTaken TFrameM2A2::TakePicture()
-{
-    return [this](const QImage &picture) { NewPicture(picture); };
 }
 
 void TFrameM2A2::RotateTap()
@@ -157,25 +111,4 @@ void TFrameM2A2::NewPicture(const QImage &picture)
     Rectangle1->setPicture(picture);
     m_changed = true;
     ShowHint();
-}
-
-void TFrameM2A2::ShowHint()
-{
-    LabelHint->setVisible(!Rectangle1->hasPicture());
-    buttons.rotate->setEnabled(Rectangle1->hasPicture());
-    // Deleting asks something only of a photo that is shown or stored.
-    buttons.remove->setEnabled(Rectangle1->hasPicture() || !CurrentFilename().isEmpty());
-}
-
-void TFrameM2A2::FrameResized()
-{
-    SizeHeaderBar(Rectangle2, Label7);
-    pictureeditor::SizeButtons(buttons);
-    ui::SetScaledFont(LabelHint, 14, Scale());
-}
-
-void TFrameM2A2::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }
