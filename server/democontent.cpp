@@ -110,7 +110,8 @@ public:
     {
         const bool ok = categories() && cities() && owners() && ads() && agendaCategoryAds() && agendaEvents()
                         && storiesAndTranslations() && smallAdsTable() && interestsAndTips() && commentsAndLikes()
-                        && logins() && mailings() && agendaMonthEvents() && demoAccountsAds() && galleries();
+                        && logins() && mailings() && agendaMonthEvents() && demoAccountsAds() && bakeryPieces()
+                        && galleries();
         if (!ok)
             error = QStringLiteral("demo content could not be stored: %1").arg(m_failure);
         return ok;
@@ -780,6 +781,30 @@ private:
         return (apply(kAdvertiserId, advertiser, int(std::size(advertiser)))
                 && apply(kTeamId, team, int(std::size(team))))
                || fail(QStringLiteral("own ads of the demo accounts"));
+    }
+
+    // The bakery shows every sort of piece on the owner's piece editor: an alert text, two photos
+    // with captions (the third left free, to be added), the extra website with its text and a
+    // social-media page. Set after everything else, so the rest of the guide is drawn as before.
+    bool bakeryPieces()
+    {
+        const int stored = sql::change(
+            m_db,
+            QStringLiteral("UPDATE items SET alerttext = ?, photo1 = ?, caption1 = ?, photo2 = ?, caption2 = ?,"
+                           " photo3 = '', caption3 = '', extrawebsite = ?, extrawebsitecaption = ?,"
+                           " sm_url = ? WHERE id = ?"),
+            {QStringLiteral("Zondag open van 10 tot 14 uur"), QStringLiteral("photo_%1_1.png").arg(kFirstAdId),
+             QStringLiteral("Onze winkel aan het Bellamypark"), QStringLiteral("photo_%1_2.png").arg(kFirstAdId),
+             QStringLiteral("Elke ochtend vers gebakken"),
+             QStringLiteral("https://www.bakkerijdebruijn.example.nl/taarten"), QStringLiteral("Taarten bestellen"),
+             QStringLiteral("https://social.example.org/bakkerijdebruijn"), kFirstAdId});
+        const int translated =
+            sql::change(m_db,
+                        QStringLiteral("UPDATE item_trans SET alerttext = ?, caption1 = ?, caption2 = ?, caption3 = ''"
+                                       " WHERE item_id = ? AND language = 'EN'"),
+                        {QStringLiteral("Open on Sundays from 10 to 2"), QStringLiteral("Our shop on the Bellamypark"),
+                         QStringLiteral("Freshly baked every morning"), kFirstAdId});
+        return (stored == 1 && translated == 1) || fail(QStringLiteral("the bakery's pieces"));
     }
 
     // Every ad of the highest kind has a gallery, drawn from its place among those ads rather than

@@ -10,8 +10,11 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/requestglobals.h"
+#include "net/udmhttp.h"
 #include "net/udmpictures.h"
 #include "screens/account/uframeX.h"
+#include "screens/advertiser/uframeD.h"
+#include "screens/advertiser/uframeD1.h"
 #include "screens/discovery/uframeB1B.h"
 #include "shellfixture.h"
 #include "testsupport.h"
@@ -23,7 +26,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
 
 namespace shelltest {
@@ -136,6 +139,47 @@ inline void type(QLineEdit *field, const QString &text)
     shell.settle();
     dismissToast(shell);
     return in;
+}
+
+// Loads the shipped UI texts of `language` ("EN", "NL"), as the server hands them to the client;
+// false when the file cannot be read.
+[[nodiscard]] inline bool loadLanguageFile(const QString &language)
+{
+    QFile file(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(language)));
+    return file.open(QIODevice::ReadOnly) && ParseLanguage(QString::fromUtf8(file.readAll()), false);
+}
+
+// Where a screenshot of `name` goes: "<dir>/<name>-<w>x<h>-<language>.png".
+inline QString shotPath(const QString &dir, const QString &name, QSize size, const QString &language)
+{
+    return QStringLiteral("%1/%2-%3x%4-%5.png").arg(dir, name).arg(size.width()).arg(size.height()).arg(language);
+}
+
+// The hub "D1" of one of the user's ads as My Content hands it over (read through the list reply
+// of `owner`): the first ad `pick` takes. Nullptr when it takes none.
+[[nodiscard]] inline TFrameD1 *openHub(Shell &shell, int owner, const std::function<bool(const tItem &)> &pick)
+{
+    const QString reply = dmhttp->doHttp(QStringList{"z=getmyitems", QStringLiteral("my_id=%1").arg(owner)});
+    bool readable = false;
+    for (const tItem &ad : TFrameD::ParseList(reply, &readable)) {
+        if (!pick(ad))
+            continue;
+        selecteditem = ad;
+        shell.go("D1", "D");
+        return shell.find<TFrameD1>("TFrameD1");
+    }
+    return nullptr;
+}
+
+// Taps a tile of the hub as a user does, after scrolling it into view.
+[[nodiscard]] inline bool tapTile(Shell &shell, TFrameD1 *hub, THubTile *tile)
+{
+    hub->VertScrollBox1->ensureWidgetVisible(tile);
+    shell.runEventLoop(30);
+    if (!tap(tile))
+        return false;
+    shell.settle();
+    return true;
 }
 
 } // namespace shelltest

@@ -67,7 +67,7 @@ void TstCategoryWait::askedAgainUntilTheyCome()
     QVERIFY(!wait->retryButton()->isVisible());
 
     QVERIFY(shell.waitUntil([wait] { return wait->state() == TCategoryWait::State::Failed; }));
-    QCOMPARE(wait->label()->text(), lan(1350));
+    QCOMPARE(wait->label()->text(), lan(1400));
     QVERIFY(wait->retryButton()->isVisible() && !wait->busyIndicator()->isVisible());
     QCOMPARE(box->count(), 0);
     // Coming back to the page after a failure asks again.

@@ -387,7 +387,7 @@ void TstDetailBlocks::editorTapsOpenThePieceEditors()
         page->show();
         currentpage = c.page;
         nav = {};
-        piecenr = 0;
+        textpiece = contactpiece = 0;
         tItem ad = fullAd();
         int y = items->showalerttext(page.get(), 0, 65, ad);
         y = items->showFreetext(page.get(), y, 65, ad);
@@ -407,8 +407,9 @@ void TstDetailBlocks::editorTapsOpenThePieceEditors()
             continue;
         QCOMPARE(nav.returnpage, QStringLiteral("P"));
         if (c.piece > 0) {
-            QCOMPARE(piecenr, c.piece);
-            QCOMPARE(pieceitem.id, ad.id);
+            const bool text = c.editor == QLatin1String("P2");
+            QCOMPARE(text ? textpiece : contactpiece, c.piece);
+            QCOMPARE(text ? textitem.id : contactitem.id, ad.id);
         } else {
             QCOMPARE(daterangemode, 3);
         }
@@ -428,7 +429,7 @@ void TstDetailBlocks::editorTapsOpenThePieceEditors()
         QTest::mouseClick(block, Qt::LeftButton, {}, QPoint(10, 10));
         if (kind == 2) {
             QCOMPARE(nav.code, QStringLiteral("M2A2"));
-            QCOMPARE(fotonr, 3);
+            QCOMPARE(phototarget, 3);
         } else {
             QCOMPARE(nav.count, 0);
             QCOMPARE(toasts, QStringList{lan(460)});

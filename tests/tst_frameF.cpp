@@ -48,23 +48,9 @@ void type(QLineEdit *field, const QString &text)
 [[nodiscard]] bool openEditorOnPaidAd(shelltest::ServedShell &served)
 {
     Shell &shell = *served.shell;
-    const QString reply = dmhttp->doHttp(QStringList{"z=getmyitems", QStringLiteral("my_id=%1").arg(kAdvertiser)});
-    bool readable = false;
-    const QList<tItem> ads = TFrameD::ParseList(reply, &readable);
-    for (const tItem &ad : ads) {
-        if (ad.kind > 0 && ad.SubCat_ID != 1000) {
-            selecteditem = ad;
-            shell.go("D1", "D");
-            auto *hub = shell.find<TFrameD1>("TFrameD1");
-            hub->VertScrollBox1->ensureWidgetVisible(hub->MetaTile);
-            shell.runEventLoop(30);
-            if (!tap(hub->MetaTile))
-                return false;
-            shell.settle();
-            return currentpage == QLatin1String("F");
-        }
-    }
-    return false;
+    TFrameD1 *hub =
+        shelltest::openHub(shell, kAdvertiser, [](const tItem &ad) { return ad.kind > 0 && ad.SubCat_ID != 1000; });
+    return hub && shelltest::tapTile(shell, hub, hub->MetaTile) && currentpage == QLatin1String("F");
 }
 
 } // namespace

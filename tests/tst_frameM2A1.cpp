@@ -1,6 +1,7 @@
 #include "common/sessiontoken.h"
 #include "common/uLanguage.h"
 #include "listing/listingstate.h"
+#include "picturefixture.h"
 #include "screens/account/uframeY1.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
@@ -16,40 +17,7 @@
 
 using shelltest::Shell;
 using namespace cropgeometry;
-
-namespace {
-
-const QRgb kTopLeft = qRgb(220, 20, 20);
-const QRgb kTopRight = qRgb(20, 180, 20);
-const QRgb kBottomLeft = qRgb(20, 20, 220);
-const QRgb kBottomRight = qRgb(230, 200, 0);
-
-// Four coloured quarters: any shift, flip or turn of the cut shows at its corners.
-QImage Quarters(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    const int w = size.width() / 2;
-    const int h = size.height() / 2;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, y < h ? (x < w ? kTopLeft : kTopRight) : (x < w ? kBottomLeft : kBottomRight));
-    return image;
-}
-
-// The colours at the four corners (two pixels in).
-QList<QRgb> Corners(const QImage &image)
-{
-    const int r = image.width() - 3;
-    const int b = image.height() - 3;
-    return {image.pixel(2, 2), image.pixel(r, 2), image.pixel(2, b), image.pixel(r, b)};
-}
-
-bool Near(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) < 12 && qAbs(qGreen(a) - qGreen(b)) < 12 && qAbs(qBlue(a) - qBlue(b)) < 12;
-}
-
-} // namespace
+using namespace picturefixture;
 
 class TstFrameM2A1 : public QObject {
     Q_OBJECT

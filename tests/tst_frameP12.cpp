@@ -9,6 +9,7 @@
 #include "net/udprequests.h"
 #include "screens/account/uframeX.h"
 #include "screens/advertiser/gallerykit.h"
+#include "screens/advertiser/picturecalls.h"
 #include "screens/advertiser/uframeP12.h"
 #include "servedfixture.h"
 #include "ui/roundrect.h"
@@ -96,7 +97,7 @@ private slots:
         SetSessionToken(QString());
         shellState = {};
         profile.db_id = 0;
-        TFrameP12::SetPictureCallsForTest({}, {});
+        picturecalls::SetForTest({}, {});
     }
 
     void readsTheGalleryReply_data();
@@ -278,7 +279,7 @@ void TstFrameP12::removedPhotoIsNotSentAgain()
     QStringList deletions;
     QStringList uploads;
     TForm1 *form = shell.form.get();
-    TFrameP12::SetPictureCallsForTest(
+    picturecalls::SetForTest(
         [&uploads, form](int item, int welke, const QString &file) {
             uploads << QStringLiteral("%1 %2").arg(welke).arg(file);
             return form->Save_Picture(item, welke, file);

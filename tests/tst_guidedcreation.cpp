@@ -7,6 +7,7 @@
 #include "common/sessiontoken.h"
 #include "common/shellstate.h"
 #include "common/texthelpers.h"
+#include "common/uLanguage.h"
 #include "net/itemupload.h"
 #include "net/udprequests.h"
 #include "screens/account/uframeH.h"
@@ -338,13 +339,15 @@ void TstGuidedCreation::tourCreatesTheAd()
     QVERIFY(std::any_of(itemlist.begin(), itemlist.end(), [&title](const tItem &it) { return it.title == title; }));
 }
 
-// The server refuses a field and says why: the page shows the reason, stores nothing, and the
+// The server refuses a field: the page names it in the user's language, stores nothing, and the
 // tour keeps what was typed.
 void TstGuidedCreation::refusedUploadIsShown()
 {
     shelltest::ServedShell served;
     QVERIFY2(served.start(), qPrintable(served.error));
     Shell &shell = *served.shell;
+    profile.language = searchfor.language = QStringLiteral("EN");
+    shellservices::LoadUiLanguage();
     QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
     const qint64 newest = newestAdOf(served.server->dataDir(), 102);
     freshAd();
@@ -358,13 +361,13 @@ void TstGuidedCreation::refusedUploadIsShown()
     QVERIFY(tap(upload->CornerButton3));
     QVERIFY(shell.waitUntil([upload] { return upload->Label4->isVisible(); }));
     QCOMPARE(currentpage, QStringLiteral("Q12"));
-    QVERIFY2(upload->Label4->text().contains(QLatin1String("SUBCAT_ID")), qPrintable(upload->Label4->text()));
+    QCOMPARE(upload->Label4->text(), lan(1233) + QLatin1Char('\n') + lan(1240).arg(lan(230)));
     QCOMPARE(newestAdOf(served.server->dataDir(), 102), newest);
     QCOMPARE(edititem.title, QStringLiteral("Visboer"));
     QVERIFY(upload->CornerButton3->isEnabled());
 }
 
-// One field at a time broken in an otherwise good new-ad form: the server says which.
+// One field at a time broken in an otherwise good new-ad form: the server names it.
 void TstGuidedCreation::serverChecksEveryField_data()
 {
     QTest::addColumn<QString>("line");
@@ -372,7 +375,7 @@ void TstGuidedCreation::serverChecksEveryField_data()
     QTest::newRow("good") << QString() << QString();
     QTest::newRow("title too long") << QStringLiteral("TITLE=") + QString(61, QLatin1Char('T')) << "TITLE";
     QTest::newRow("title empty") << "TITLE="
-                                 << "title";
+                                 << "TITLE";
     QTest::newRow("phone too long") << "PHONE=0118 123 456 789"
                                     << "PHONE";
     QTest::newRow("street too long") << QStringLiteral("STREET=") + QString(101, QLatin1Char('s')) << "STREET";
@@ -384,7 +387,7 @@ void TstGuidedCreation::serverChecksEveryField_data()
     QTest::newRow("unknown subcategory") << "SUBCAT_ID=987654"
                                          << "SUBCAT_ID";
     QTest::newRow("latitude beyond the pole") << "GPSLAT= 2.0000000"
-                                              << "position";
+                                              << "GPSLAT";
     QTest::newRow("position no number") << "GPSLONG=east"
                                         << "GPSLONG";
     QTest::newRow("language") << "LANGUAGE=N1"
@@ -442,7 +445,7 @@ void TstGuidedCreation::serverChecksEveryField()
         QCOMPARE(ad.value("credits").toInt(), 0);
         return;
     }
-    QVERIFY2(reply.startsWith(QLatin1String("refused: ")) && reply.contains(reason), qPrintable(reply));
+    QCOMPARE(reply, QStringLiteral("0 ") + reason);
     QCOMPARE(newestAdOf(server.dataDir(), 102), before);
 }
 

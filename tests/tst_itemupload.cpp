@@ -1,5 +1,5 @@
-// The upload lists of an ad: the guided form and the meta form of a known ad byte for byte as
-// they are posted (each value percent-encoded), and the value formats they share.
+// The upload lists of an ad: the guided form, the meta form and the piece editor's content list of
+// a known ad byte for byte as they are posted (each value percent-encoded), and the value formats they share.
 
 #include "common/texthelpers.h"
 #include "net/itemupload.h"
@@ -58,6 +58,23 @@ tItem KnownAd()
     return item;
 }
 
+// The same ad as stored, with the pieces only the piece editor sends.
+tItem KnownStoredAd()
+{
+    tItem item = KnownAd();
+    item.id = 5012;
+    item.kind = 2;
+    item.title_is_picture = 1;
+    item.title_font_name = QStringLiteral("DejaVu Serif");
+    item.title_style = 5;
+    item.caption2 = QStringLiteral("Taart & koffie = 4+1\nÀ volonté");
+    item.extrawebsite = QStringLiteral("https://example.org/menu?dag=zo&uur=10");
+    item.extrawebsitecaption = QStringLiteral("Menu");
+    item.sm_url = QStringLiteral("https://social.example.org/bruijn");
+    item.accessability = 1;
+    return item;
+}
+
 QByteArray Golden(const QString &name, const QStringList &lines)
 {
     // One encoded pair a line, so a change shows as a changed line; the body joins them by "&".
@@ -85,6 +102,7 @@ void TstItemUpload::formsMatchTheirGoldenBodies_data()
     QTest::addColumn<int>("count");
     QTest::newRow("new ad from the tour") << "item-form.txt" << itemupload::ItemLines(KnownAd(), false) << 55;
     QTest::newRow("meta data") << "meta-form.txt" << itemupload::MetaLines(KnownAd()) << 19;
+    QTest::newRow("content of a stored ad") << "content-form.txt" << itemupload::ContentLines(KnownStoredAd()) << 40;
 }
 
 void TstItemUpload::formsMatchTheirGoldenBodies()

@@ -27,7 +27,11 @@
 #include "screens/advertiser/uframeF.h"
 #include "screens/advertiser/uframeM2A1.h"
 #include "screens/advertiser/uframeM2A2.h"
+#include "screens/advertiser/uframeP.h"
+#include "screens/advertiser/uframeP1.h"
 #include "screens/advertiser/uframeP12.h"
+#include "screens/advertiser/uframeP2.h"
+#include "screens/advertiser/uframeP3.h"
 #include "screens/discovery/uframeA.h"
 #include "screens/discovery/uframeB.h"
 #include "screens/discovery/uframeB1.h"
@@ -68,7 +72,11 @@ constexpr ScreenRow kScreens[] = {
     {"K3",   create<TFrameK3>},
     {"M2A1", create<TFrameM2A1>},
     {"M2A2", create<TFrameM2A2>},
+    {"P",    create<TFrameP>},
+    {"P1",   create<TFrameP1>},
     {"P12",  create<TFrameP12>},
+    {"P2",   create<TFrameP2>},
+    {"P3",   create<TFrameP3>},
     {"Q0",   create<TFrameQ0>},
     {"Q1",   create<TFrameQ1>},
     {"Q2",   create<TFrameQ2>},

@@ -221,7 +221,7 @@ void TMapPanel::startCentreForUse(int usage)
         break;
     case 2: {
         const bool fromPieceEditor = m_form->laststatus == QLatin1String("P3");
-        tItem &item = fromPieceEditor ? pieceitem : edititem;
+        tItem &item = fromPieceEditor ? contactitem : edititem;
         sEdit->setText(addressText(item));
         if (!fromPieceEditor && std::abs(item.gpslat) < 0.001) {
             item.gpslat = search.y();
@@ -262,7 +262,7 @@ bool TMapPanel::placeMarkerForUse(int usage, double &lat, double &lon)
     switch (usage) {
     case 2: {
         const bool fromPieceEditor = m_form->laststatus == QLatin1String("P3");
-        const tItem &item = fromPieceEditor ? pieceitem : edititem;
+        const tItem &item = fromPieceEditor ? contactitem : edititem;
         lat = item.gpslat;
         lon = item.gpslong;
         return true;
@@ -451,10 +451,13 @@ void TMapPanel::CornerButton1Click()
         shellservices::SendRequest(25);
         break;
     case 2:
+        // From the contact editor the position goes into its copy, which it hands on at Back.
         edititem.gpslat = centerlat;
         edititem.gpslong = centerlong;
         pieceitem.gpslat = centerlat;
         pieceitem.gpslong = centerlong;
+        contactitem.gpslat = centerlat;
+        contactitem.gpslong = centerlong;
         if (m_form->laststatus == QLatin1String("Q3"))
             updateQ3Label();
         m_form->ShowPage(m_form->laststatus, false);

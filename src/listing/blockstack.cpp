@@ -1,5 +1,7 @@
 #include "listing/blockstack.h"
 
+#include "ui/timage.h"
+
 #include <QEvent>
 
 #include <algorithm>
@@ -39,6 +41,17 @@ void TBlockStack::capture()
     }
     m_bottom = bottom;
     m_roomBelow = std::max(0, m_page->height() - bottom);
+}
+
+void TBlockStack::stackBuiltPage()
+{
+    capture();
+    showBlocks();
+    if (m_page)
+        for (TImage *photo : m_page->findChildren<TImage *>())
+            if (photo->objectName().startsWith(QLatin1String("Photo")))
+                connect(photo, &TImage::bitmapChanged, this, &TBlockStack::restack, Qt::UniqueConnection);
+    restack();
 }
 
 void TBlockStack::append(QWidget *block)

@@ -24,6 +24,9 @@ public:
     void setRoomBelow(int room) { m_roomBelow = room; }
     // Shows the noted blocks that were built into a page already on screen.
     void showBlocks();
+    // Notes the blocks of a page just built and shows them; whenever one of its photos (a picture
+    // named "Photo...") arrives and sizes its block, the blocks are stacked again.
+    void stackBuiltPage();
     // Forgets the blocks (before the page is emptied).
     void clear();
     // Puts every block right under the one above it again, keeping the noted gaps, and sizes

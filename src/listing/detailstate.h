@@ -31,11 +31,14 @@ struct TDetailState {
     bool gallery_reload = false;
     // The picture viewer "W2": the file it shows.
     QString viewerfile;
-    // The piece editors: which piece of the ad is edited (alert 1, text 2, captions 11 to 13 on
-    // "P2"; street 1, phone 2, website 3, e-mail 4, extra-website text 5 and address 6,
-    // social-media address 7 on "P3"), and the photo number on "M2A2".
-    int piecenr = 0;
-    int fotonr = 0;
+    // The piece editors: which text the text editor "P2" edits (alert 1, free text 2, captions
+    // 11 to 13), which contact field the contact editor "P3" edits (street 1, phone 2, website 3,
+    // e-mail 4, extra-website text 5 and address 6, social-media address 7), and what the photo
+    // editor "M2A2" prepares (1..3 the ad's photos, 31 and 32 the story's). The block or screen
+    // that opens the editor sets it first.
+    int textpiece = 0;
+    int contactpiece = 0;
+    int phototarget = 1;
     // The date page "C": 3 edits the dates of the ad on the piece editor.
     int daterangemode = 0;
 };
@@ -54,6 +57,7 @@ inline auto &gallery_item_id = detailState.gallery_item_id;
 inline auto &gallery_editmode = detailState.gallery_editmode;
 inline auto &gallery_reload = detailState.gallery_reload;
 inline auto &viewerfile = detailState.viewerfile;
-inline auto &piecenr = detailState.piecenr;
-inline auto &fotonr = detailState.fotonr;
+inline auto &textpiece = detailState.textpiece;
+inline auto &contactpiece = detailState.contactpiece;
+inline auto &phototarget = detailState.phototarget;
 inline auto &daterangemode = detailState.daterangemode;

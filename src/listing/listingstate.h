@@ -37,9 +37,13 @@ struct TListingState {
     bool clpage_mustrefresh = true;
     // The owner's stories (page "L2").
     QList<tCouleurLocale> mycl;
-    // The piece editor's working copy of an ad ("P") and the title editor's copy ("P1").
+    // The piece editor's working copy of an ad ("P"), and the copies of its small editors: the
+    // title editor's ("P1"), the text editor's ("P2") and the contact editor's ("P3"). Each small
+    // editor starts from the working copy and hands its whole copy back on Back.
     tItem pieceitem = FreshItem();
     tItem titleitem = FreshItem();
+    tItem textitem = FreshItem();
+    tItem contactitem = FreshItem();
     // The small-ad editor must fill itself from `smallad` on its next showing.
     bool smallad_mustfill = false;
     // Mailings by team members: 1 about the agenda, 2 about an ad; the ad's title, address and id.
@@ -66,6 +70,8 @@ inline auto &clpage_mustrefresh = listingState.clpage_mustrefresh;
 inline auto &mycl = listingState.mycl;
 inline auto &pieceitem = listingState.pieceitem;
 inline auto &titleitem = listingState.titleitem;
+inline auto &textitem = listingState.textitem;
+inline auto &contactitem = listingState.contactitem;
 inline auto &smallad_mustfill = listingState.smallad_mustfill;
 inline auto &mailmode = listingState.mailmode;
 inline auto &mailtitle = listingState.mailtitle;

@@ -584,8 +584,8 @@ void TdmItems::RectAlertTap(TRectangle *block, const tItem &item)
 {
     if (!block)
         return;
-    piecenr = block->tag();
-    pieceitem = item;
+    textpiece = block->tag();
+    textitem = item;
     go(QStringLiteral("P2"), QStringLiteral("P"));
 }
 
@@ -599,8 +599,8 @@ void TdmItems::RectTextTap(TRectangle *block, const tItem &item)
 {
     if (!block)
         return;
-    piecenr = block->tag();
-    pieceitem = item;
+    contactpiece = block->tag();
+    contactitem = item;
     go(QStringLiteral("P3"), QStringLiteral("P"));
 }
 
@@ -615,7 +615,7 @@ void TdmItems::RectPhotoTap(TRectangle *block, const tItem &item)
     if (!block)
         return;
     if (item.kind > 1) {
-        fotonr = block->tag();
+        phototarget = block->tag();
         go(QStringLiteral("M2A2"), QStringLiteral("P"));
     } else if (toast) {
         toast(lan(460), 2);

@@ -43,6 +43,53 @@ bool LeftOutOfGuidedForm(const QString &name)
     return leftOut.contains(name);
 }
 
+// Lines of the whole form that the content list carries, after its command.
+bool InContentForm(const QString &name)
+{
+    static const QStringList kept = {
+        QStringLiteral("ID"),
+        QStringLiteral("USER_ID"),
+        QStringLiteral("ITEMKIND"),
+        QStringLiteral("GPSLAT"),
+        QStringLiteral("GPSLONG"),
+        QStringLiteral("LANGUAGE"),
+        QStringLiteral("SUBTITLE"),
+        QStringLiteral("STREET"),
+        QStringLiteral("PHONE"),
+        QStringLiteral("EMAIL"),
+        QStringLiteral("WEBSITE"),
+        QStringLiteral("FREETEXT"),
+        QStringLiteral("ALERTTEXT"),
+        QStringLiteral("STARTDATE"),
+        QStringLiteral("ENDDATE"),
+        QStringLiteral("TITLE"),
+        QStringLiteral("TITLE_IS_PICTURE"),
+        QStringLiteral("TITLE_FONT_NAME"),
+        QStringLiteral("TITLE_FONT_COLOR"),
+        QStringLiteral("TITLE_FONT_SIZE"),
+        QStringLiteral("TITLE_BG_COLOR"),
+        QStringLiteral("TITLE_STYLE"),
+        QStringLiteral("CREDITS"),
+        QStringLiteral("SUBTITLE_FONT_SIZE"),
+        QStringLiteral("SUBTITLE_FONT_STYLE"),
+        QStringLiteral("SUBTITLE_FONT_COLOR"),
+        QStringLiteral("FREETEXT_FONT_SIZE"),
+        QStringLiteral("FREETEXT_FONT_STYLE"),
+        QStringLiteral("FREETEXT_FONT_COLOR"),
+        QStringLiteral("FREETEXT_BG_COLOR"),
+        QStringLiteral("SUBTITLE_FONT_NAME"),
+        QStringLiteral("FREETEXT_FONT_NAME"),
+        QStringLiteral("EXTRAWEBSITE"),
+        QStringLiteral("EXTRAWEBSITECAPTION"),
+        QStringLiteral("CAPTION1"),
+        QStringLiteral("CAPTION2"),
+        QStringLiteral("CAPTION3"),
+        QStringLiteral("ACCESSABILITY"),
+        QStringLiteral("SM_URL"),
+    };
+    return kept.contains(name);
+}
+
 } // namespace
 
 QString RadiansText(double degrees) { return numberformat::FormatFixed(degrees * M_PI / 180.0, 10, 7); }
@@ -164,5 +211,15 @@ Fields MetaFields(const tItem &item)
 }
 
 QStringList MetaLines(const tItem &item) { return Lines(MetaFields(item)); }
+
+Fields ContentFields(const tItem &item)
+{
+    Fields fields = AdFields(item);
+    fields.removeIf([](const Field &field) { return field.name != QLatin1String("z") && !InContentForm(field.name); });
+    fields.first().value = QStringLiteral("item_iu_c");
+    return fields;
+}
+
+QStringList ContentLines(const tItem &item) { return Lines(ContentFields(item)); }
 
 } // namespace itemupload

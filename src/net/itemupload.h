@@ -49,4 +49,10 @@ QStringList CloneLines(const tItem &item);
 Fields MetaFields(const tItem &item);
 QStringList MetaLines(const tItem &item);
 
+// The content of an existing ad from the piece editor ("z=item_iu_c", 40 lines): the lines of
+// the whole form that the editor changes, in the form's order. Picture names are not among
+// them (pictures travel by the picture upload), nor category, city, keywords or switches.
+Fields ContentFields(const tItem &item);
+QStringList ContentLines(const tItem &item);
+
 } // namespace itemupload

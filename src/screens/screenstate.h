@@ -15,12 +15,9 @@ struct TScreenState {
     // What the crop editor "M2A1" cuts: 1 logo, 2 banner, 3 small-ad picture, 100..109 a gallery
     // slot. The screen that opens it sets it first.
     int picturetarget = 1;
-    // What the photo editor "M2A2" prepares: 1..3 the ad's photos, 31 and 32 the story's.
-    int phototarget = 1;
 };
 extern TScreenState screenState;
 
 inline auto &randomitems = screenState.randomitems;
 inline auto &walkingdistance = screenState.walkingdistance;
 inline auto &picturetarget = screenState.picturetarget;
-inline auto &phototarget = screenState.phototarget;

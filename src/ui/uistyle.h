@@ -25,8 +25,8 @@ inline const QColor kInk{0x20, 0x20, 0x28};
 inline const QColor kButtonBlue{0x1F, 0x5F, 0xBF};
 inline const QColor kMutedInk{0x5B, 0x66, 0x75};
 // An upload bar with nothing to upload: quiet, and still readable.
-inline const QColor kIdleBarFill{0xDC, 0xE1, 0xE7};
-inline const QColor kIdleBarInk{0x4A, 0x55, 0x63};
+inline const QColor kIdleBarFill{0xB8, 0xBE, 0xC6};
+inline const QColor kIdleBarInk{0x2E, 0x37, 0x42};
 
 // The interface font family (DejaVu Sans is installed with the application's dependencies).
 QString FontFamily();

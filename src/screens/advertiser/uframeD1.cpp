@@ -4,6 +4,7 @@
 #include "common/texthelpers.h"
 #include "common/uLanguage.h"
 #include "listing/detailstate.h"
+#include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/itemupload.h"
 #include "net/receivers.h"
@@ -274,6 +275,8 @@ void TFrameD1::EditTap()
 {
     workitem = selecteditem;
     edititem = selecteditem;
+    // The piece editor works on its own copy of the ad.
+    pieceitem = selecteditem;
     shell().ShowPage(QStringLiteral("P"));
 }
 

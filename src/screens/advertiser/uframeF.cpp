@@ -11,6 +11,7 @@
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "screens/account/accountform.h"
+#include "screens/advertiser/uploadrefusal.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/shared/categorywait.h"
 #include "screens/shared/citysearch.h"
@@ -462,23 +463,6 @@ int TFrameF::SaveFields()
     return 0;
 }
 
-// A refusal of the server names the field it did not take: "0 KEYWORD2".
-QString TFrameF::RefusedFieldCaption(const QString &reply) const
-{
-    const QString field = reply.section(QLatin1Char(' '), 1, 1);
-    if (field == QLatin1String("SUBCAT_ID"))
-        return lan(230);
-    if (field == QLatin1String("CITY_ID"))
-        return lan(234);
-    if (field == QLatin1String("LANGUAGE"))
-        return lan(228);
-    if (field == QLatin1String("ALLOWCOMMENTS"))
-        return lan(237);
-    if (field.startsWith(QLatin1String("KEYWORD")))
-        return lan(276) + QLatin1Char('#') + field.mid(7);
-    return QString();
-}
-
 void TFrameF::UploadTap()
 {
     if (!UploadBar->isEnabled())
@@ -494,8 +478,9 @@ void TFrameF::UploadTap()
     shell().AniAan(-1);
     if (reply != QLatin1String("1")) {
         Log(QStringLiteral("meta data not stored: ") + reply.left(80));
-        const QString field = RefusedFieldCaption(reply);
-        shell().Toast(field.isEmpty() ? QStringLiteral("upload failed. Please try again?") : lan(1240).arg(field), 3);
+        // A refusal names the field the server did not take.
+        const QString field = uploadrefusal::FieldText(reply);
+        shell().Toast(field.isEmpty() ? QStringLiteral("upload failed. Please try again?") : field, 3);
         return;
     }
     shell().Toast(QStringLiteral("Done! :)"), 2);

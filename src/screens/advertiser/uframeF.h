@@ -87,7 +87,6 @@ private:
     void ScrollToField(QWidget *field);
     void Blink();
     void SetBarInk(bool black);
-    QString RefusedFieldCaption(const QString &reply) const;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_card = nullptr;

@@ -1,11 +1,11 @@
 #include "screens/advertiser/uframeM2A2.h"
 
 #include "common/uLanguage.h"
+#include "listing/detailstate.h"
 #include "listing/listingstate.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
 #include "screens/discovery/discoverykit.h"
-#include "screens/screenstate.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"

@@ -9,6 +9,8 @@
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
 #include "screens/advertiser/gallerykit.h"
+#include "screens/advertiser/picturecalls.h"
+#include "screens/advertiser/uploadbar.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/screenstate.h"
 #include "ui/shell.h"
@@ -43,21 +45,9 @@ constexpr int kPictureKindBase = 200;
 constexpr int kWaitForPostMs = 5000;
 
 const QColor kShopBackground{0x1D, 0x22, 0x2B};
-const QColor kUploadRed{0xD3, 0x2F, 0x2F};
+const QColor kRemoveRed{0xD3, 0x2F, 0x2F};
 const QColor kPlaceholderGrey{0xC0, 0xC0, 0xC0};
 const QColor kChangedAmber{0xF5, 0x9E, 0x0B};
-
-TFrameP12::PictureCall &saveCall()
-{
-    static TFrameP12::PictureCall call;
-    return call;
-}
-
-TFrameP12::PictureCall &removeCall()
-{
-    static TFrameP12::PictureCall call;
-    return call;
-}
 
 // One relay post of the gallery; an empty text when the server did not answer. A post of another
 // screen that still runs is waited for, so that the gallery's own is not turned away.
@@ -87,12 +77,6 @@ TTapButton *RoundButton(QWidget *parent, const QString &name, const QString &tex
 }
 
 } // namespace
-
-void TFrameP12::SetPictureCallsForTest(PictureCall save, PictureCall remove)
-{
-    saveCall() = std::move(save);
-    removeCall() = std::move(remove);
-}
 
 TFrameP12::TFrameP12(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 {
@@ -216,18 +200,8 @@ void TFrameP12::BuildEditor()
     memoColumn->addWidget(Memo1);
     Memo1Panel->hide();
 
-    Rectangle3 = new TRectangle(this);
-    Rectangle3->setObjectName(QStringLiteral("Rectangle3"));
-    Rectangle3->setHitTest(true);
+    Rectangle3 = uploadbar::Build(this, &Label4);
     connect(Rectangle3, &TRectangle::tapped, this, &TFrameP12::Rectangle3Tap);
-    auto *barLine = new QHBoxLayout(Rectangle3);
-    barLine->setContentsMargins(10, 0, 10, 0);
-    Label4 = new QLabel(Rectangle3);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setTextFormat(Qt::PlainText);
-    Label4->setAlignment(Qt::AlignCenter);
-    Label4->setAttribute(Qt::WA_TransparentForMouseEvents);
-    barLine->addWidget(Label4);
 }
 
 void TFrameP12::initFrame()
@@ -600,8 +574,8 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
     if (shows) {
         auto *remove = RoundButton(card, QStringLiteral("RemoveButton%1").arg(number), lan(1302));
         remove->setAccessibleName(lan(1302) + QStringLiteral(" ") + QString::number(number));
-        remove->setTextColor(kUploadRed);
-        remove->setStroke(kUploadRed, 1);
+        remove->setTextColor(kRemoveRed);
+        remove->setStroke(kRemoveRed, 1);
         remove->setCornerRadius(px(6));
         remove->setFont(small);
         const int rw = remove->fontMetrics().horizontalAdvance(lan(1302)) + px(20);
@@ -770,8 +744,7 @@ void TFrameP12::ToonGewijzigd()
         pending = (text.isEmpty() ? gallery::EmptyCaption() : text) != etalage[m_editSlot].descr;
     }
     m_kanuploaden = pending;
-    Rectangle3->setEnabled(pending);
-    Rectangle3->setFill(pending ? kUploadRed : ui::kIdleBarFill);
+    uploadbar::Arm(Rectangle3, pending);
     if (pending && !Timer1->isActive())
         Timer1->start();
     if (!pending) {
@@ -852,13 +825,12 @@ void TFrameP12::UploadContents()
 
 int TFrameP12::SavePicture(int welke, const QString &file)
 {
-    return saveCall() ? saveCall()(gallery_item_id, welke, file) : shell().Save_Picture(gallery_item_id, welke, file);
+    return picturecalls::Save(shell(), gallery_item_id, welke, file);
 }
 
 int TFrameP12::DeletePicture(int welke, const QString &file)
 {
-    return removeCall() ? removeCall()(gallery_item_id, welke, file)
-                        : shell().Delete_Picture(gallery_item_id, welke, file);
+    return picturecalls::Delete(shell(), gallery_item_id, welke, file);
 }
 
 void TFrameP12::Report(int pictureErrors, int captionErrors)

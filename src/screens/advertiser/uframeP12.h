@@ -5,8 +5,6 @@
 #include <QList>
 #include <QPoint>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 class QTimer;
@@ -56,11 +54,6 @@ public:
     const QList<int> &shownSlots() const { return m_shown; }
     bool kanuploaden() const { return m_kanuploaden; }
     int editSlot() const { return m_editSlot; }
-
-    // The picture upload and deletion of a slot (ad id, picture number, file name); results as the
-    // window's own: upload 0 accepted and 2 refused or failed, deletion 0 sent and 1 failed.
-    using PictureCall = std::function<int(int itemId, int welke, const QString &file)>;
-    static void SetPictureCallsForTest(PictureCall save, PictureCall remove);
 
     QWidget *Rectangle2 = nullptr;        // header
     QLabel *Label7 = nullptr;             // title

@@ -454,13 +454,7 @@ void TFrameB1B1::build(const tItem &item)
     m_builtWidth = w;
 
     // Photos that arrive later change their block's height; the blocks under them follow.
-    m_stack->capture();
-    m_stack->showBlocks();
-    for (TImage *photo : ScrollContent->findChildren<TImage *>()) {
-        if (photo->objectName().startsWith(QLatin1String("Photo")))
-            connect(photo, &TImage::bitmapChanged, m_stack, &TBlockStack::restack, Qt::UniqueConnection);
-    }
-    m_stack->restack();
+    m_stack->stackBuiltPage();
 }
 
 int TFrameB1B1::placeCountsBar(int y)

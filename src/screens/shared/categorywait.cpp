@@ -94,7 +94,7 @@ void TCategoryWait::Failed()
 void TCategoryWait::Show(State state)
 {
     m_state = state;
-    m_label->setText(state == State::Failed ? lan(1350) : lan(154));
+    m_label->setText(state == State::Failed ? lan(1400) : lan(154));
     m_label->setAccessibleName(m_label->text());
     m_busy->setVisible(state == State::Loading);
     m_busy->setAnimating(state == State::Loading);

@@ -4,18 +4,12 @@
 #include "common/uLanguage.h"
 #include "net/itemupload.h"
 #include "net/udmhttp.h"
+#include "screens/advertiser/uploadrefusal.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 
 #include <QCheckBox>
 #include <QLabel>
-
-namespace {
-
-// A refusal the server explains starts with this, the reason after it.
-const QLatin1String kRefusedPrefix("refused:");
-
-} // namespace
 
 TFrameQ12::TFrameQ12(IShell &shell, QWidget *owner) : TGuidedStep(shell, owner, QStringLiteral("TFrameQ12"), 13)
 {
@@ -62,9 +56,9 @@ QString TFrameQ12::RefusalText(const QString &answer, bool answered)
     const QString reply = answer.trimmed();
     if (!answered && reply.isEmpty())
         return lan(1234);
-    if (reply.startsWith(kRefusedPrefix))
-        return lan(1233) + QLatin1Char('\n') + reply.mid(kRefusedPrefix.size()).trimmed();
-    return lan(1233);
+    // A refusal names the field the server did not take.
+    const QString field = uploadrefusal::FieldText(reply);
+    return field.isEmpty() ? lan(1233) : lan(1233) + QLatin1Char('\n') + field;
 }
 
 bool TFrameQ12::Opslaan()

@@ -1,0 +1,18 @@
+#pragma once
+
+// The bar at the bottom of an editor that uploads its changes ("After edit, upload changes"): red
+// and tappable while something differs from what the server holds, grey otherwise. The editors
+// make its text blink while it is armed.
+
+class QLabel;
+class QWidget;
+class TRectangle;
+
+namespace uploadbar {
+
+// The bar "Rectangle3" with its text "Label4" (in `*label`), which lets taps through to the bar.
+TRectangle *Build(QWidget *parent, QLabel **label);
+// Armed: red and enabled; otherwise grey and disabled.
+void Arm(TRectangle *bar, bool armed);
+
+} // namespace uploadbar
