@@ -188,7 +188,9 @@ void TstCitySearch::typingWhileALookupIsOut()
     emit dmhttp->activity(-1); // another background exchange ends; the lookup is still out
     QVERIFY(search->citylistbusy());
     QTest::keyClicks(page->Edit2, "is");
-    QVERIFY(shell.waitUntil([&] { return !search->citylistbusy() && list->isVisible() && list->count() > 0; }));
+    QVERIFY(shell.waitUntil([&] {
+        return !search->citylistbusy() && !dmhttp->udpTaskRunning() && list->isVisible() && list->count() > 0;
+    }));
     QCOMPARE(page->Edit2->text(), QString("vlis"));
     QCOMPARE(search->lasttext(), QString("VLIS"));
     QCOMPARE(list->item(0)->text(), QString("VLISSINGEN (NL)"));
