@@ -18,6 +18,15 @@ namespace {
 // A connection that has not sent a whole request by then is closed.
 constexpr int kRequestTimeoutMs = 15000;
 
+// --garbage: a success whose body holds no reply.
+HttpResponse garbageResponse()
+{
+    HttpResponse r;
+    r.contentType = "application/octet-stream";
+    r.body = ServerContext::garbage();
+    return r;
+}
+
 } // namespace
 
 // QTcpServer that hands out QSslSocket for HTTPS (it starts the handshake itself).
@@ -140,7 +149,9 @@ void HttpService::serve(QTcpSocket *socket)
             socket->write(HttpResponse::error(parser->failStatus()).toBytes());
             socket->disconnectFromHost();
             return;
-        case HttpRequestParser::State::Complete: respond(answerHttpRequest(m_context, parser->request())); return;
+        case HttpRequestParser::State::Complete:
+            respond(m_context.options.garbage ? garbageResponse() : answerHttpRequest(m_context, parser->request()));
+            return;
         }
     });
 }

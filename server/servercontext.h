@@ -30,6 +30,16 @@ struct ServerContext {
     // Where the language files lan_*.txt are: --lan-dir, else the data folder.
     QString lanFolder() const { return options.lanDir.isEmpty() ? options.dataDir : options.lanDir; }
 
+    // What --garbage answers in place of a reply: the same bytes every time, neither JSON nor
+    // text, that no reader of the protocol takes for a reply.
+    static QByteArray garbage()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 96; ++i)
+            bytes.append(char((i * 73 + 0x9d) & 0xff));
+        return bytes;
+    }
+
     // Runs send now, or --slow-ms later; skipped when guard is gone by then.
     void deliver(QObject *guard, std::function<void()> send) const
     {

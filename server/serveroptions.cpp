@@ -49,6 +49,8 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
          QStringLiteral("ms")},
         {QStringLiteral("cut-tcp"),
          QStringLiteral("fault switch: drop every TCP connection halfway through its answer")},
+        {QStringLiteral("garbage"),
+         QStringLiteral("fault switch: answer every request with bytes that hold no reply (TCP, UDP, HTTP)")},
     };
     parser.addOptions(all);
     parser.addHelpOption();
@@ -116,6 +118,7 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
     options.showCodes = parser.isSet(QStringLiteral("show-codes"));
     options.dropUdp = parser.isSet(QStringLiteral("drop-udp"));
     options.cutTcp = parser.isSet(QStringLiteral("cut-tcp"));
+    options.garbage = parser.isSet(QStringLiteral("garbage"));
     if (parser.isSet(QStringLiteral("slow-ms"))) {
         bool ok = false;
         options.slowMs = parser.value(QStringLiteral("slow-ms")).toInt(&ok);

@@ -116,7 +116,9 @@ void TcpService::serve(QTcpSocket *socket)
         // One request per connection: stop reading and answer.
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         idle->start(kIdleMs + m_context.options.slowMs);
-        const QByteArray bytes = answer(m_context, payload);
+        // A whole frame, but of bytes that hold no reply.
+        const QByteArray bytes =
+            m_context.options.garbage ? wire::frame(ServerContext::garbage()) : answer(m_context, payload);
         const bool cut = m_context.options.cutTcp;
         m_context.deliver(socket, [socket, bytes, cut] {
             if (!cut) {

@@ -62,7 +62,8 @@ void UdpService::receive(QUdpSocket *socket, Channel channel)
         const QNetworkDatagram datagram = socket->receiveDatagram(65536);
         if (m_context.options.dropUdp || !datagram.isValid())
             continue;
-        const QByteArray reply = answer(m_context, channel, datagram.data());
+        const QByteArray reply =
+            m_context.options.garbage ? ServerContext::garbage() : answer(m_context, channel, datagram.data());
         if (reply.isEmpty())
             continue;
         const QHostAddress sender = datagram.senderAddress();

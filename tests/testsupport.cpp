@@ -141,7 +141,16 @@ bool LocalServer::start()
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    if (!ormsvale::server::parseServerOptions(serverArguments(m_args, m_dataDir.path()), options, m_error))
+    QStringList args = m_args;
+    if (m_ports.tcp != 0) {
+        // Started before: the client still knows these ports.
+        args << QStringLiteral("--tcp-port") << QString::number(m_ports.tcp) << QStringLiteral("--udp1-port")
+             << QString::number(m_ports.udp1) << QStringLiteral("--udp2-port") << QString::number(m_ports.udp2)
+             << QStringLiteral("--http-port") << QString::number(m_ports.http);
+        if (m_ports.tcp6 != 0 && m_ports.tcp6 != m_ports.tcp)
+            args << QStringLiteral("--tcp6-port") << QString::number(m_ports.tcp6);
+    }
+    if (!ormsvale::server::parseServerOptions(serverArguments(args, m_dataDir.path()), options, m_error))
         return false;
     copyDemoStore(m_dataDir.path());
     m_inbox = new threadhandoff::Inbox;
@@ -157,6 +166,13 @@ bool LocalServer::start()
     if (!ok)
         stop();
     return ok;
+}
+
+bool LocalServer::restart(const QStringList &args)
+{
+    stop();
+    m_args = args;
+    return start();
 }
 
 void LocalServer::stop()

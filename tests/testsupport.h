@@ -56,8 +56,14 @@ public:
     LocalServer(const LocalServer &) = delete;
     LocalServer &operator=(const LocalServer &) = delete;
 
+    // The first start takes free ports; a start after stop() takes the same ports again and the
+    // same data folder, so the store and its sessions stay, as after a restart of the server.
     bool start();
     void stop();
+    // stop(), then start() with `args` in place of the options given so far (a fault switch on
+    // or off). False, with errorString(), when it did not come up on its ports.
+    bool restart(const QStringList &args);
+    bool running() const { return m_server != nullptr; }
     QString errorString() const { return m_error; }
     const ServerPorts &ports() const { return m_ports; }
     QString dataDir() const { return m_dataDir.path(); }

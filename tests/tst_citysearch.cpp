@@ -27,6 +27,7 @@ private slots:
     void replies();
     void searchAndChooseAgainstLocalServer();
     void typingWhileALookupIsOut();
+    void unansweredRelayedLookupFreesTheField();
 };
 
 void TstCitySearch::requestEncodesTheText_data()
@@ -204,6 +205,28 @@ void TstCitySearch::typingWhileALookupIsOut()
     QVERIFY(list->isHidden());
     QCOMPARE(page->Edit2->text(), QString("VLISSINGEN (NL)"));
     QVERIFY(page->CornerButton3->isEnabled());
+}
+
+// Once the datagrams went unanswered the lookups go over the relay, at once; one that gets no
+// answer there leaves the field free to ask again.
+void TstCitySearch::unansweredRelayedLookupFreesTheField()
+{
+    shelltest::Shell shell;
+    {
+        testsupport::LocalServer gone;
+        QVERIFY2(gone.start(), qPrintable(gone.errorString()));
+        testsupport::pointClientAt(gone.ports());
+    } // nobody answers on its ports any more
+    dmhttp->voortaanhttp.store(1);
+    QWidget page;
+    auto *field = new TSearchEdit(&page);
+    TCitySearch search(field, 2, Receiver::F_ProcessCitylist, "CityList");
+    page.show();
+    QTest::keyClicks(field, "v");
+    QVERIFY(!search.citylistbusy());
+    QVERIFY(shell.waitUntil([] { return idle.udp_failed.load() == 0; }));
+    QVERIFY(search.list()->isHidden());
+    dmhttp->voortaanhttp.store(0);
 }
 
 QTEST_MAIN(TstCitySearch)

@@ -167,6 +167,31 @@ private slots:
         QVERIFY(events.isEmpty());
     }
 
+    // A lookup that got no answer tells its screen, where one listens (the home screen's
+    // suggestions), and frees the lookup channel; a failed main-category query tells only page B.
+    void unansweredLookupsAndCategories()
+    {
+        currentpage = "A";
+        udpbusy.store(true);
+        idle.udp_failed.store(1);
+        idlePass();
+        QCOMPARE(events, QStringList{"call:TframeA.WordListFailed"});
+        QVERIFY(!udpbusy.load());
+        QCOMPARE(idle.udp_failed.load(), 0);
+
+        events.clear();
+        idle.udp_failed.store(3);
+        dbrecs[dbMainCat].failed.store(true);
+        idlePass();
+        QVERIFY(events.isEmpty());
+        currentpage = "B";
+        dbrecs[dbMainCat].failed.store(true);
+        idlePass();
+        arrive(dbMainCat, "[]");
+        idlePass();
+        QCOMPARE(events, (QStringList{"call:TframeB.QueryFailed", "call:TframeB.QueryFailed"}));
+    }
+
     void mainCategories_data()
     {
         QTest::addColumn<QString>("reply");
@@ -487,10 +512,13 @@ private slots:
         QCOMPARE(numberedRequests().inFlight(), -1);
         QCOMPARE(busy, 0);
 
-        // A task that ends without a reply frees the channel as well.
+        // A task that ends without a reply frees the channel as well, and says that the request
+        // did not arrive.
+        events.clear();
         numberedRequests().udpset(16);
         answer(QString());
         idlePass();
+        QCOMPARE(events, expand({"toast:{1401}:3"}));
         QCOMPARE(numberedRequests().inFlight(), -1);
         numberedRequests().udpset(16);
         QCOMPARE(sent.size(), 4);

@@ -289,6 +289,21 @@ void TestResults::lookAroundDistanceButtons()
     s.deliver();
     QCOMPARE(s.count(12), 3);
     QVERIFY(std::fabs(span() - 2 * 0.000000157 * 250) < 1e-6);
+
+    // A change while the reply on its way never comes: the list says so, trying again asks for the
+    // distance chosen last, and a broken reply to that says so again, not "No items found".
+    QTest::mouseClick(f->SpeedButton2, Qt::LeftButton);
+    dbrecs[dbAroundHere].failed.store(true);
+    s.deliver();
+    QCOMPARE(f->ListBox1->state(), TBlockList::State::Failed);
+    QCOMPARE(s.count(12), 3);
+    QTest::mouseClick(f->ListBox1->retryButton(), Qt::LeftButton);
+    QCOMPARE(s.count(12), 4);
+    QVERIFY(std::fabs(span() - 2 * 0.000000157 * 500) < 1e-6);
+    s.answer(dbAroundHere, QStringLiteral("<html>"));
+    s.deliver();
+    QCOMPARE(f->ListBox1->state(), TBlockList::State::Failed);
+    QCOMPARE(s.count(12), 4);
     profile.is_team = false;
 }
 

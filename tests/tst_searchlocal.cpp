@@ -185,10 +185,10 @@ void TstSearchLocal::listsSayWhenTheServerIsGone()
 
     searchfor.mustrefresh_subcategories = true;
     served.shell->go(QStringLiteral("B1"));
-    auto *note = page("B1")->findChild<QLabel *>(QStringLiteral("LoadingLabel"));
-    QVERIFY(note);
-    QVERIFY(served.shell->waitUntil([&] { return note->text() == lan(1122); }));
-    QVERIFY(note->isVisible());
+    auto *subcategories = qobject_cast<TframeB1 *>(page("B1"))->VertScrollBox1;
+    QVERIFY(served.shell->waitUntil([&] { return subcategories->state() == TBlockList::State::Failed; }));
+    QCOMPARE(subcategories->stateLabel()->text(), lan(1122));
+    QVERIFY(subcategories->retryButton()->isVisible());
     QVERIFY(rowsOf(page("B1"), "CategoryRow").isEmpty());
     shot(QStringLiteral("B1-server-gone"));
 }

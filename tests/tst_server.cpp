@@ -113,7 +113,8 @@ private slots:
             parseServerOptions(
                 {"ormsvale-server", "--tcp-port", "55104",       "--tcp6-port", "55106",  "--udp1-port", "1",
                  "--udp2-port",     "2",          "--http-port", "8080",        "--host", "::1",         "--drop-udp",
-                 "--slow-ms",       "250",        "--listen",    "127.0.0.2",   "--data", "/tmp/x",      "--cut-tcp"},
+                 "--slow-ms",       "250",        "--listen",    "127.0.0.2",   "--data", "/tmp/x",      "--cut-tcp",
+                 "--garbage"},
                 o, error),
             qPrintable(error));
         QCOMPARE(o.tcpPort, 55104);
@@ -126,6 +127,7 @@ private slots:
         QVERIFY(o.dropUdp);
         QCOMPARE(o.slowMs, 250);
         QVERIFY(o.cutTcp);
+        QVERIFY(o.garbage);
         QCOMPARE(o.extraAddresses, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.2"))});
         QCOMPARE(o.dataDir, QStringLiteral("/tmp/x"));
     }
@@ -351,6 +353,35 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         QVERIFY(testsupport::udpExchange(kV4, server.ports().udp1, "&q=99", 100).isEmpty());
         QCOMPARE(testsupport::udpExchange(kV4, server.ports().udp1, "&q=99", 3000), QByteArray("[]"));
+    }
+
+    // Every channel answers the same bytes, which hold no reply: a whole TCP frame of them, a
+    // datagram on both UDP channels, an HTTP 200 body. Stopped and started again without the
+    // switch on the same ports and store, it answers as always.
+    void garbageOnEveryChannelThenRestart()
+    {
+        LocalServer server({QStringLiteral("--garbage")});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const ServerPorts before = server.ports();
+        const QByteArray junk = ormsvale::server::ServerContext::garbage();
+        QVERIFY(QJsonDocument::fromJson(junk).isNull());
+        QCOMPARE(testsupport::tcpExchange(kV4, before.tcp, wire::frame(wire::scrambleBytes(startupRequest({}, {})))),
+                 wire::frame(junk));
+        QCOMPARE(testsupport::udpExchange(kV4, before.udp1, "&q=99", 1000), junk);
+        const DemoAccount user = demo(QStringLiteral("user"));
+        const QByteArray login = wire::wrapRequest(wire::asciiJson(loginRequest(user.email, user.password)));
+        QCOMPARE(testsupport::udpExchange(kV4, before.udp2, login, 1000), junk);
+        const testsupport::HttpReply relayed = testsupport::relayPost(kV4, before.http, {QStringLiteral("z=getitem")});
+        QCOMPARE(relayed.status, 200);
+        QCOMPARE(relayed.body, junk);
+
+        QVERIFY2(server.restart({}), qPrintable(server.errorString()));
+        QCOMPARE(server.ports().tcp, before.tcp);
+        QCOMPARE(server.ports().udp1, before.udp1);
+        QCOMPARE(server.ports().udp2, before.udp2);
+        QCOMPARE(server.ports().http, before.http);
+        QCOMPARE(testsupport::udpExchange(kV4, before.udp1, "&q=99", 1000), QByteArray("[]"));
+        QVERIFY(!tcpRequest(kV4, before.tcp, startupRequest({}, {})).isEmpty());
     }
 
     // The program itself: prints its ready line with the ports it took, and answers on them.

@@ -7,6 +7,7 @@
 #include "net/receivers.h"
 #include "net/replydispatch.h"
 #include "net/requestwiring.h"
+#include "net/serverreach.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "ui/busyindicator.h"
@@ -142,6 +143,7 @@ TForm1::~TForm1()
         replyDispatch().setWindow(nullptr);
     numberedRequests().setBusyIndicator({});
     receivers::RegisterTeamItemsParser(nullptr);
+    serverreach::SetReport({});
     if (Form1 == this)
         Form1 = nullptr;
     delete dmhttp; // waits for its tasks; they write only globals
@@ -162,6 +164,8 @@ void TForm1::createCommunication()
     ConnectRequestTransports(dmhttp);
     numberedRequests().setBusyIndicator([this](int delta) { AniAan(delta); });
     receivers::RegisterTeamItemsParser([this](const QString &a) { return Parse_team_items(a); });
+    // The banner says "Network error" while the last exchange got no answer, until one does.
+    serverreach::SetReport([this](bool answering) { ShowError(ekNetwork, !answering); });
     if (!replyWindow)
         replyWindow = std::make_unique<ReplyWindow>(*this);
     replyDispatch().setWindow(replyWindow.get());

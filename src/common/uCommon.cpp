@@ -28,6 +28,7 @@ void TIdle::reset()
     K_must_show_data = false;
     A_image9_clicked = false;
     have_udp = 0;
+    udp_failed = 0;
     have_udp2 = false;
     GPS_have_new_zipcode = false;
     G_mustshowmessages = false;

@@ -326,6 +326,8 @@ struct TIdle {
     std::atomic<bool> K_must_show_data{false};
     std::atomic<bool> A_image9_clicked{false};
     std::atomic<int> have_udp{0};
+    // The requester whose first-channel lookup got no answer after its attempts and relays.
+    std::atomic<int> udp_failed{0};
     std::atomic<bool> have_udp2{false};
     std::atomic<bool> GPS_have_new_zipcode{false};
     std::atomic<bool> G_mustshowmessages{false};

@@ -2,6 +2,7 @@
 
 #include "common/uLanguage.h"
 #include "listing/blockstack.h"
+#include "net/serverreach.h"
 #include "ui/busyindicator.h"
 #include "ui/kineticscroll.h"
 #include "ui/tapbutton.h"
@@ -61,13 +62,7 @@ TBlockList::TBlockList(QWidget *parent) : QScrollArea(parent)
     m_retry->setCursor(Qt::PointingHandCursor);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    connect(m_retry, &TTapButton::tapped, this, [this] {
-        // The action may fill the list at once, so it runs last.
-        const std::function<void()> retry = m_retryAction;
-        showLoading();
-        if (retry)
-            retry();
-    });
+    connect(m_retry, &TTapButton::tapped, this, &TBlockList::retryNow);
     m_statePanel->hide();
     nameControls();
     setScale(1);
@@ -86,7 +81,18 @@ TBlockList::TBlockList(QWidget *parent) : QScrollArea(parent)
     });
 }
 
-TBlockList::~TBlockList() = default;
+TBlockList::~TBlockList() { serverreach::CancelRetry(this); }
+
+void TBlockList::retryNow()
+{
+    if (m_state != State::Failed)
+        return;
+    // The action may fill the list at once, so it runs last.
+    const std::function<void()> retry = m_retryAction;
+    showLoading();
+    if (retry)
+        retry();
+}
 
 // --- entries ----------------------------------------------------------------------------------
 
@@ -334,6 +340,12 @@ void TBlockList::setState(State state, const QString &text)
     m_state = state;
     if (state != State::Failed)
         m_retryAction = nullptr;
+    // A failed load tries again by itself once the server answers, while the list is shown.
+    if (state == State::Failed && m_retryAction)
+        serverreach::RetryWhenAnswering(
+            this, [this] { return isVisible(); }, [this] { retryNow(); });
+    else
+        serverreach::CancelRetry(this);
     if (state == State::Blocks) {
         // The blocks' own state: nothing else to set up on the way to building them.
         m_statePanel->hide();

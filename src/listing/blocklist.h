@@ -72,8 +72,11 @@ public:
     // The text of the empty state; when the state is shown, it changes at once.
     void setEmptyText(const QString &text);
     // Says that the entries could not be loaded. The button calls `retry` after the list has
-    // switched to loading; without `retry` there is no button.
+    // switched to loading; without `retry` there is no button. With `retry` the list also tries
+    // again by itself when the server answers again while the list is shown (net/serverreach.h).
     void showFailed(const QString &text, std::function<void()> retry);
+    // What the button does: loading, then the retry (nothing unless the load failed).
+    void retryNow();
 
     State state() const { return m_state; }
     // The line of text of the loading, empty and failed states.

@@ -210,15 +210,23 @@ void DispatchDataRecords()
 {
     toScreen(dbLastLogins, "M6", Receiver::M6_ShowList, Receiver::M6_QueryFailed);
     toScreen(dbAgenda, "K", Receiver::K_ParseAgenda, Receiver::K_QueryFailed);
+    // Main categories are taken on any page; their own page and the category choosers hear when
+    // they did not come.
+    const auto mainCatsFailed = [] {
+        emit MainCatsEvents().failed();
+        if (pageIs("B"))
+            receivers::Call(Receiver::B_QueryFailed);
+    };
     offer(
         dbMainCat, true,
-        [](const QString &json) {
-            if (ParseMainCats(json))
-                emit MainCatsEvents().arrived();
+        [&mainCatsFailed](const QString &json) {
+            // A guide without categories has not really answered either.
+            if (!ParseMainCats(json) || maincats.isEmpty())
+                mainCatsFailed();
             else
-                emit MainCatsEvents().failed();
+                emit MainCatsEvents().arrived();
         },
-        [] { emit MainCatsEvents().failed(); });
+        mainCatsFailed);
     toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents, Receiver::K_QueryFailed);
 
     // The subcategory list and the category choosers; only the list says that loading failed.

@@ -33,6 +33,7 @@ enum class Receiver {
     L2_QueryFailed,
     A7B_QueryFailed,
     L_QueryFailed,
+    B_QueryFailed, // the main categories, while their page is shown
     // Background HTTP posts, by requester number.
     A3_ShowList,
     D1G_ShowList,
@@ -48,6 +49,8 @@ enum class Receiver {
     Z_ProcessCityList,
     A7_ProcessWordlist,
     A7B1_ProcessCitylist,
+    // A first-channel lookup got no answer after its attempts and relays.
+    A_WordListFailed,
     // Screen flags of the idle pass.
     Y3_ShowNOTGranted,
     G_sHOWmESSAGES,

@@ -153,16 +153,27 @@ void TReplyDispatch::numberedReply()
     // Only the answer to the request in flight is applied: a stray or late datagram must not
     // act as the reply to something else.
     const int z = reply.isEmpty() ? -1 : replyNumber(reply);
-    if (!reply.isEmpty() && z != requests.inFlight())
+    if (reply.isEmpty()) {
+        // Every attempt and relay went unanswered: the user learns that the action did not arrive.
+        Log(QStringLiteral("request %1: no answer from the server").arg(requests.inFlight()));
+        toast(lan(1401), 3);
+    } else if (z != requests.inFlight()) {
         Log(QStringLiteral("reply %1 ignored, awaiting %2").arg(z).arg(requests.inFlight()));
-    else
+    } else {
         HandleReply(reply);
+    }
     udp2busy.store(false);
     requests.replyTaken();
 }
 
 void TReplyDispatch::lookupReply()
 {
+    // A failure first: a newer answer that arrived in the same pass is what stays on screen.
+    const int failed = idle.udp_failed.exchange(0, std::memory_order_acq_rel);
+    if (failed == 1)
+        receivers::Call(Receiver::A_WordListFailed);
+    if (failed > 0)
+        udpbusy.store(false);
     const int whoasked = idle.have_udp.load(std::memory_order_acquire);
     if (whoasked < 1 || whoasked > 6)
         return;

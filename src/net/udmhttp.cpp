@@ -4,6 +4,7 @@
 #include "common/uLanguage.h"
 #include "net/dataqueries.h"
 #include "net/httppost.h"
+#include "net/serverreach.h"
 #include "net/sessionfields.h"
 #include "net/tcpexchange.h"
 #include "protocol/jsonmembers.h"
@@ -251,11 +252,13 @@ Tdmhttp::Tdmhttp(QObject *parent) : QObject(parent)
     // Language files come over the relay, in the caller's thread, capped at their own size.
     SetLanguagePoster(
         [this](const QStringList &lines) { return doHttp(lines, kMaxLanguageFileBytes, kLanguageDownloadTotalMs); });
+    serverreach::SetProbe([this](std::function<void(bool)> done) { Probe(std::move(done)); });
 }
 
 Tdmhttp::~Tdmhttp()
 {
     SetLanguagePoster(nullptr);
+    serverreach::SetProbe({});
     QSet<QThread *> tasks;
     {
         std::lock_guard lock(m_mutex);
@@ -335,6 +338,26 @@ void Tdmhttp::startTask(std::function<void()> work, std::function<void()> done)
     connect(
         t, &QThread::finished, this, [this, t, done = std::move(done)] { finishTask(t, done); }, Qt::QueuedConnection);
     t->start();
+}
+
+void Tdmhttp::startExchange(std::function<bool()> work, std::function<void()> done)
+{
+    // Written by the task, read after it was joined.
+    auto answered = std::make_shared<bool>(false);
+    startTask([answered, work = std::move(work)] { *answered = work(); },
+              [answered, done = std::move(done)] {
+                  if (done)
+                      done();
+                  serverreach::ExchangeEnded(*answered);
+              });
+}
+
+void Tdmhttp::reportExchange(bool answered)
+{
+    if (QThread::currentThread() == thread())
+        serverreach::ExchangeEnded(answered);
+    else
+        threadhandoff::MainInbox().post(this, [answered] { serverreach::ExchangeEnded(answered); });
 }
 
 void Tdmhttp::finishTask(QThread *thread, const std::function<void()> &done)
@@ -441,8 +464,11 @@ int Tdmhttp::NewGetData(TCommKind CommKind, bool encrypted, int whoasked, const 
         for (const QString &line : parms)
             joined += QLatin1Char('&') + line;
         udpreply = doHttpUDP(joined);
-        idle.have_udp.store(whoasked, std::memory_order_release);
+        const bool answered = !udpreply.isEmpty();
+        // No answer is no list: the screen hears that the lookup failed, not that it found nothing.
+        (answered ? idle.have_udp : idle.udp_failed).store(whoasked, std::memory_order_release);
         wakeUi();
+        reportExchange(answered);
     } else {
         doUDP(parms, whoasked);
     }
@@ -463,15 +489,15 @@ QString Tdmhttp::doUDP(const QStringList &paramlist, int whoasked)
     const tComm c = commForThisThread();
     const UdpChannel ch = channel(1);
     emit activity(1);
-    startTask([this, text, whoasked, c, ch] { runUdpTask(text, whoasked, c, ch); },
-              [this] {
-                  m_udpproc.store(false, std::memory_order_release);
-                  emit activity(-1);
-              });
+    startExchange([this, text, whoasked, c, ch] { return runUdpTask(text, whoasked, c, ch); },
+                  [this] {
+                      m_udpproc.store(false, std::memory_order_release);
+                      emit activity(-1);
+                  });
     return QString();
 }
 
-void Tdmhttp::runUdpTask(const QString &text, int whoasked, const tComm &c, const UdpChannel &ch)
+bool Tdmhttp::runUdpTask(const QString &text, int whoasked, const tComm &c, const UdpChannel &ch)
 {
     QString used = QStringLiteral("udp");
     try {
@@ -515,6 +541,12 @@ void Tdmhttp::runUdpTask(const QString &text, int whoasked, const tComm &c, cons
     } catch (const std::exception &e) {
         Log(QStringLiteral("DOUDP error (used=") + used + QLatin1Char(':') + QString::fromUtf8(e.what()));
     }
+    if (!udpreply.isEmpty())
+        return true;
+    // Every attempt and relay went unanswered: the screen that asked must not wait for good.
+    idle.udp_failed.store(whoasked, std::memory_order_release);
+    wakeUi();
+    return false;
 }
 
 QString Tdmhttp::relay1(const tComm &c, const QString &joined)
@@ -598,12 +630,13 @@ QString Tdmhttp::doUDP2(const QString &s)
 
 void Tdmhttp::startRequestTask(const QString &s, std::function<void()> done)
 {
-    startTask(
+    startExchange(
         [this, s] {
             const QString answer = doUDP2(s);
             udp2reply = answer.isEmpty() ? QString() : wire::unwrapReply(answer.toLatin1());
             idle.have_udp2.store(true, std::memory_order_release);
             wakeUi();
+            return !answer.isEmpty();
         },
         std::move(done));
 }
@@ -625,6 +658,7 @@ QString Tdmhttp::doHttp(QStringList &paramlist, qint64 maxBodyBytes, int totalMs
     if (!r.ok)
         Log(QStringLiteral("doHttp error: ") + r.error);
     httpbusy.store(false, std::memory_order_release);
+    reportExchange(r.ok);
     return QString::fromUtf8(r.body);
 }
 
@@ -647,16 +681,18 @@ void Tdmhttp::doHttpTask(const QStringList &s, int whoasked)
         return; // one background post at a time; this call has no effect
     const tComm c = commForThisThread();
     emit activity(1);
-    startTask(
+    startExchange(
         [this, lines, whoasked, c] {
             httppost::Options o = relayOptions(c);
             if (c.only_https != 1)
                 o.readTimeoutMs = 15000; // the background client sets only a connect time-out
             QThread::msleep(100);
+            bool answered = false;
             for (int attempt = 0; attempt < 2; ++attempt) {
                 lasterror.clear();
                 const httppost::Result r = postLines(c, lines, o);
                 if (r.ok) {
+                    answered = true;
                     httpreply = QString::fromUtf8(r.body);
                     httpwhoasked.store(whoasked, std::memory_order_release);
                     wakeUi();
@@ -670,6 +706,7 @@ void Tdmhttp::doHttpTask(const QStringList &s, int whoasked)
                 if (r.bodySent)
                     break;
             }
+            return answered;
         },
         [this] {
             m_httpproc.store(false, std::memory_order_release);
@@ -709,11 +746,49 @@ QString Tdmhttp::GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj)
             continue;
         }
         socket.disconnectFromHost();
+        // The server answered, even when it had nothing to say.
+        reportExchange(true);
         if (reply.size() <= wire::kEmptyReplyBytes)
             return QString();
         const QString text = wire::unscrambleBytes(reply);
         if (rxobj)
             *rxobj = QJsonDocument::fromJson(text.toUtf8()).array();
+        return text;
+    }
+    reportExchange(false);
+    return QString();
+}
+
+QString Tdmhttp::tcpAttempts(const tComm &c, const QString &parms)
+{
+    auto fail = [](const QString &message) {
+        lasterror = message;
+        Log(message);
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const bool ip4 = attempt == 1;
+        const quint16 port = ip4 ? c.porttcp : c.porttcp6;
+        Log(QStringLiteral("Try %1, host: %2, ip%3 port=%4").arg(attempt).arg(c.httphost).arg(ip4 ? 4 : 6).arg(port));
+        QTcpSocket socket;
+        QString error;
+        if (!tcpexchange::connectTo(socket, c.httphost, port,
+                                    ip4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol, kTcpTimeoutMs,
+                                    &error)) {
+            Log(QStringLiteral("Fout in connect: ") + error + QLatin1Char('\n') + c.httphost);
+            continue;
+        }
+        QByteArray reply;
+        if (!tcpexchange::exchange(socket, wire::scrambleBytes(parms), &reply, kTcpTimeoutMs, kTcpTotalMs, &error)) {
+            socket.abort();
+            fail(QStringLiteral("Error TCP task: ") + error);
+            continue;
+        }
+        socket.disconnectFromHost();
+        const QString text = reply.size() > wire::kEmptyReplyBytes ? wire::unscrambleBytes(reply) : QString();
+        if (text.isEmpty()) {
+            fail(QStringLiteral("Error TCP: empty response"));
+            continue;
+        }
         return text;
     }
     return QString();
@@ -725,51 +800,35 @@ QString Tdmhttp::GetdataTCPTask(Tdbkind dbkind, const QString &parms)
         return QString();
     const tComm c = commForThisThread();
     emit activity(1);
-    startTask(
+    startExchange(
         [this, dbkind, parms, c] {
-            auto fail = [](const QString &message) {
-                lasterror = message;
-                Log(message);
-            };
             QThread::msleep(100);
-            for (int attempt = 1; attempt <= 2; ++attempt) {
-                const bool ip4 = attempt == 1;
-                const quint16 port = ip4 ? c.porttcp : c.porttcp6;
-                Log(QStringLiteral("Try %1, host: %2, ip%3 port=%4")
-                        .arg(attempt)
-                        .arg(c.httphost)
-                        .arg(ip4 ? 4 : 6)
-                        .arg(port));
-                QTcpSocket socket;
-                QString error;
-                if (!tcpexchange::connectTo(socket, c.httphost, port,
-                                            ip4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol,
-                                            kTcpTimeoutMs, &error)) {
-                    Log(QStringLiteral("Fout in connect: ") + error + QLatin1Char('\n') + c.httphost);
-                    continue;
-                }
-                QByteArray reply;
-                if (!tcpexchange::exchange(socket, wire::scrambleBytes(parms), &reply, kTcpTimeoutMs, kTcpTotalMs,
-                                           &error)) {
-                    socket.abort();
-                    fail(QStringLiteral("Error TCP task: ") + error);
-                    continue;
-                }
-                socket.disconnectFromHost();
-                const QString text = reply.size() > wire::kEmptyReplyBytes ? wire::unscrambleBytes(reply) : QString();
-                if (text.isEmpty()) {
-                    fail(QStringLiteral("Error TCP: empty response"));
-                    continue;
-                }
-                dbrecs[dbkind].json = text;
-                dbrecs[dbkind].changed.store(true, std::memory_order_release);
+            const QString text = tcpAttempts(c, parms);
+            if (text.isEmpty()) {
+                // Neither address answered: the screen waiting for this kind must not wait forever.
+                dbrecs[dbkind].failed.store(true, std::memory_order_release);
                 wakeUi();
-                return;
+                return false;
             }
-            // Neither address answered: the screen waiting for this kind must not wait forever.
-            dbrecs[dbkind].failed.store(true, std::memory_order_release);
+            dbrecs[dbkind].json = text;
+            dbrecs[dbkind].changed.store(true, std::memory_order_release);
             wakeUi();
+            return true;
         },
         [this] { emit activity(-1); });
     return QString();
+}
+
+void Tdmhttp::Probe(std::function<void(bool)> done)
+{
+    const tComm c = commForThisThread();
+    const QString query = dataqueries::BuildQuery(8);
+    auto answered = std::make_shared<bool>(false);
+    // Only a list counts: a server that answers garbage is not back.
+    startTask(
+        [this, c, query, answered] { *answered = QJsonDocument::fromJson(tcpAttempts(c, query).toUtf8()).isArray(); },
+        [answered, done = std::move(done)] {
+            if (done)
+                done(*answered);
+        });
 }

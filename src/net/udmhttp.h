@@ -101,6 +101,10 @@ public:
     // ---- TCP ---------------------------------------------------------------------------
     QString GetdataTCP(int soort, const QString &parms, QJsonArray *rxobj);
     QString GetdataTCPTask(Tdbkind dbkind, const QString &parms);
+    // A small data query (the main categories) whose reply is only looked at: `done` hears on
+    // the user-interface thread whether the server answered with a list. The watcher of the
+    // server (net/serverreach.h) sends it while a screen waits for the server to come back.
+    void Probe(std::function<void(bool answered)> done);
     // ---- sockets -----------------------------------------------------------------------
     void setupudp();
     void setupudp2();
@@ -153,15 +157,22 @@ private:
     void publishComm(const tComm &c);
     UdpChannel setupChannel(int which, quint16 port4, quint16 port6, int timeoutMs, const char *label);
     void startTask(std::function<void()> work, std::function<void()> done);
+    // A task that exchanges with the server: `work` returns whether the server answered, which
+    // the watcher of the server hears after `done` ran.
+    void startExchange(std::function<bool()> work, std::function<void()> done);
+    // Tells the watcher of the server how an exchange in the caller's thread ended.
+    void reportExchange(bool answered);
     void finishTask(QThread *thread, const std::function<void()> &done);
     void wakeUi();
 
-    void runUdpTask(const QString &text, int whoasked, const tComm &c, const UdpChannel &ch);
+    // True when a reply arrived; otherwise the lookup is marked failed for its screen.
+    bool runUdpTask(const QString &text, int whoasked, const tComm &c, const UdpChannel &ch);
     QString relay1(const tComm &c, const QString &joined);
     QString relay2(const tComm &c, const QString &scrambled);
     static UdpOutcome udpExchange(const UdpChannel &ch, const QByteArray &datagram,
                                   const std::function<bool(const QByteArray &)> &accept);
-    QString tcpAttempts(const tComm &c, const QString &parms, int attempts, bool taskStyle, QString *error);
+    // A data query over IPv4 and then IPv6: the unscrambled reply, empty when neither answered.
+    QString tcpAttempts(const tComm &c, const QString &parms);
 
     // Guards m_comm, m_channels, m_tasks. A std::mutex: ThreadSanitizer sees its locking,
     // which it cannot for QMutex.

@@ -6,6 +6,7 @@
 #include "listing/blocklist.h"
 #include "listing/detailstate.h"
 #include "listing/picturetarget.h"
+#include "net/serverreach.h"
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
 #include "screens/advertiser/gallerykit.h"
@@ -305,12 +306,17 @@ void TFrameP12::AskGallery()
     m_failed = !answered || !readable;
     if (m_failed) {
         gallery_reload = true; // asked again on the next show
-        if (gallery_editmode)
+        if (gallery_editmode) {
             VertScrollBox1->showFailed(lan(1307), [this] { AskGallery(); });
-        else
+        } else {
             ShowViewState(lan(1307), true);
+            // The shop window loads by itself once the server answers, as the edit list does.
+            serverreach::RetryWhenAnswering(
+                this, [this] { return m_failed && !gallery_editmode && isVisible(); }, [this] { AskGallery(); });
+        }
         return;
     }
+    serverreach::CancelRetry(this);
     gallery_reload = false;
     if (gallery_editmode)
         ToonGewijzigd();

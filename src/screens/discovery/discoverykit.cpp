@@ -1,6 +1,7 @@
 #include "screens/discovery/discoverykit.h"
 
 #include "common/shellstate.h"
+#include "listing/blocklist.h"
 #include "listing/udmitems.h"
 #include "ui/kineticscroll.h"
 #include "ui/trectangle.h"
@@ -124,6 +125,29 @@ RowList AddRowList(QWidget *frame, QVBoxLayout *page)
     list.holder = InsetHolder(frame, list.area);
     page->addWidget(list.holder, 1);
     return list;
+}
+
+TBlockList *AddCategoryList(QWidget *frame, QVBoxLayout *page, QWidget **holder)
+{
+    auto *list = new TBlockList(frame);
+    list->setObjectName(QStringLiteral("VertScrollBox1"));
+    list->stateLabel()->setObjectName(QStringLiteral("Label1"));
+    *holder = InsetHolder(frame, list);
+    page->addWidget(*holder, 1);
+    return list;
+}
+
+void ShowCategoryRows(TBlockList *list, const QList<CategoryEntry> &entries,
+                      const std::function<void(TRectangle *)> &tapped)
+{
+    list->setScale(Scale());
+    list->setEntries(int(entries.size()), [list, entries, tapped](QWidget *page, int top, int index) {
+        const CategoryEntry &e = entries.at(index);
+        TRectangle *row = CategoryRow(page, e.id, e.title, e.badgeId, e.title);
+        row->setGeometry(px(5), top, std::max(1, page->width() - px(10)), row->height());
+        QObject::connect(row, &TRectangle::tapped, list, [row, tapped] { tapped(row); });
+        return row->geometry().bottom() + 1 + px(7);
+    });
 }
 
 void SetInset(QWidget *holder, int inset)

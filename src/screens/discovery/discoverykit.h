@@ -9,9 +9,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class IShell;
 class QScrollArea;
 class QVBoxLayout;
+class TBlockList;
 class TRectangle;
 class TdmItems;
 
@@ -58,6 +61,20 @@ QPixmap Icon(const QString &name, QSize size, double dpr);
 // A tappable row of a category list: white card, blue border, round badge at the left, the
 // title and the arrow at the right. Its tag is `id` and its tag text the title.
 TRectangle *CategoryRow(QWidget *parent, int id, const QString &title, int badgeId, const QString &badgeTitle);
+// One row of a category list: its id, title, and the category whose colour its badge carries.
+struct CategoryEntry {
+    int id = 0;
+    QString title;
+    int badgeId = 0;
+};
+// The category list of a search screen: the shared list "VertScrollBox1" (whose state label is
+// "Label1": loading, nothing found, could not be loaded) filling the rest of `page`, in a holder
+// (`*holder`) that carries the landscape inset.
+TBlockList *AddCategoryList(QWidget *frame, QVBoxLayout *page, QWidget **holder);
+// Shows one row per entry; a tap on a row calls `tapped` with it.
+void ShowCategoryRows(TBlockList *list, const QList<CategoryEntry> &entries,
+                      const std::function<void(TRectangle *row)> &tapped);
+
 // A column that holds rows in a scroll area, as wide as the area's viewport.
 QWidget *RowColumn(QScrollArea *area, QVBoxLayout **layout);
 // A list of rows filling the rest of `page`: the kinetic scroll area "VertScrollBox1" with a

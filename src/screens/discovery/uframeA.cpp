@@ -10,6 +10,7 @@
 #include "net/numberformat.h"
 #include "net/receivers.h"
 #include "net/requestglobals.h"
+#include "net/serverreach.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "protocol/jsonmembers.h"
@@ -373,8 +374,8 @@ TframeA::TframeA(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 TframeA::~TframeA()
 {
     if (g_home == this || g_home.isNull()) {
-        for (Receiver r : {Receiver::A_processWordList, Receiver::A_ParseData, Receiver::A_SetPlaceLabel,
-                           Receiver::A_ShowData, Receiver::A_GotoAgenda, Receiver::A_SetLan})
+        for (Receiver r : {Receiver::A_processWordList, Receiver::A_WordListFailed, Receiver::A_ParseData,
+                           Receiver::A_SetPlaceLabel, Receiver::A_ShowData, Receiver::A_GotoAgenda, Receiver::A_SetLan})
             receivers::Unregister(r);
     }
 }
@@ -552,6 +553,10 @@ void TframeA::buildBar()
 void TframeA::registerReceivers()
 {
     receivers::Register(Receiver::A_processWordList, [this](const QString &reply) { processWordList(reply); });
+    receivers::Register(Receiver::A_WordListFailed, [this](const QString &) {
+        WordListFailed();
+        askWhenChannelFree();
+    });
     receivers::Register(Receiver::A_ParseData, [this](const QString &reply) { ParseData(reply); });
     receivers::Register(Receiver::A_SetPlaceLabel, [this](const QString &place) { Label10->setText(place); });
     receivers::Register(Receiver::A_ShowData, [this](const QString &) { ShowData(); });
@@ -605,6 +610,7 @@ void TframeA::PreShowData()
     resultlistmode = 1;
     ListBox1->clear();
     wordlist.clear();
+    forgetWordListFailure();
     sEdit->clear();
     // Reply markers of a channel left waiting must not block this screen's lookups.
     udpbusy.store(false, std::memory_order_release);
@@ -634,6 +640,7 @@ void TframeA::ShowData()
 void TframeA::HideSearchComponents()
 {
     ListBox1->hide();
+    forgetWordListFailure();
     lasttext.clear();
     sEdit->clear();
     sEdit->setTag(0);
@@ -666,6 +673,7 @@ void TframeA::sEditTyping()
     if (t.isEmpty()) {
         ListBox1->clear();
         wordlist.clear();
+        forgetWordListFailure();
         ListBox1->hide();
     } else {
         ListBox1->show();
@@ -735,6 +743,7 @@ void TframeA::ParseJsonList2(const QString &reply)
 {
     ListBox1->clear();
     wordlist.clear();
+    forgetWordListFailure();
     const QString trimmed = reply.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("false") || trimmed == QLatin1String("[]")) {
         auto *none = new QListWidgetItem(lan(433), ListBox1);
@@ -743,7 +752,13 @@ void TframeA::ParseJsonList2(const QString &reply)
         layoutSuggestionList();
         return;
     }
-    const QJsonArray elements = QJsonDocument::fromJson(trimmed.toUtf8()).array();
+    const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8());
+    if (!doc.isArray()) {
+        Log(QStringLiteral("suggestions: the reply is no list"));
+        WordListFailed();
+        return;
+    }
+    const QJsonArray elements = doc.array();
     if (elements.isEmpty()) {
         ListBox1->hide();
         return;
@@ -763,10 +778,54 @@ void TframeA::ParseJsonList2(const QString &reply)
     ListBox1->raise();
 }
 
+void TframeA::WordListFailed()
+{
+    ListBox1->clear();
+    wordlist.clear();
+    if (typedText().isEmpty()) {
+        forgetWordListFailure(); // nothing is asked for any more
+        return;
+    }
+    auto *line = new QListWidgetItem(lan(1402), ListBox1);
+    line->setForeground(kHintGrey);
+    line->setData(Qt::UserRole, 0);
+    line->setData(Qt::AccessibleTextRole, lan(1402));
+    m_wordListFailed = true;
+    layoutSuggestionList();
+    ListBox1->show();
+    ListBox1->raise();
+    // The typed text stays; its suggestions come as soon as the server answers again.
+    serverreach::RetryWhenAnswering(
+        this, [this] { return m_wordListFailed && isVisible() && ListBox1->isVisible(); }, [this] { retryWordList(); });
+}
+
+void TframeA::forgetWordListFailure()
+{
+    if (!m_wordListFailed)
+        return;
+    m_wordListFailed = false;
+    serverreach::CancelRetry(this);
+}
+
+void TframeA::retryWordList()
+{
+    const QString t = typedText();
+    forgetWordListFailure();
+    if (t.isEmpty())
+        return;
+    ListBox1->clear(); // the list waits again
+    lasttext = t;
+    GetWordList(t);
+}
+
 void TframeA::ListBox1ItemClick(QListWidgetItem *item)
 {
     if (!item || ListBox1->count() == 0)
         return;
+    if (m_wordListFailed) {
+        retryWordList();
+        return;
+    }
     if (ListBox1->item(0)->text() == lan(433) && wordlist.isEmpty()) {
         ListBox1->hide(); // "nothing found" only closes the list
         return;
@@ -792,6 +851,10 @@ void TframeA::takeFirstSuggestion()
 {
     if (!(keyword.isEmpty() || sEdit->tag() <= 0) || ListBox1->isHidden() || ListBox1->count() < 1)
         return;
+    if (m_wordListFailed) {
+        retryWordList();
+        return;
+    }
     if (ListBox1->item(0)->text() == lan(433) && wordlist.isEmpty()) {
         ListBox1->hide();
         return;
@@ -995,7 +1058,9 @@ void TframeA::layoutSuggestionList()
     const QPoint under = sEdit->mapTo(this, QPoint(0, sEdit->height()));
     ListBox1->setGeometry(10, under.y(), std::max(10, width() - 20), r((landscape ? 90 : 210) * s));
     const int lineH = r(22 * s);
-    if (landscape) {
+    // The failure note is one line across the list, not a column of three.
+    const bool columns = landscape && !m_wordListFailed;
+    if (columns) {
         ListBox1->setFlow(QListView::LeftToRight);
         ListBox1->setWrapping(true);
         const int room =
@@ -1007,7 +1072,7 @@ void TframeA::layoutSuggestionList()
         ListBox1->setGridSize(QSize());
     }
     const int lineW =
-        landscape ? ListBox1->gridSize().width() : std::max(1, ListBox1->width() - 2 * ListBox1->frameWidth());
+        columns ? ListBox1->gridSize().width() : std::max(1, ListBox1->width() - 2 * ListBox1->frameWidth());
     const QFont font = suggestionFont(!wordlist.isEmpty());
     for (int i = 0; i < ListBox1->count(); ++i) {
         ListBox1->item(i)->setSizeHint(QSize(lineW, lineH));

@@ -79,6 +79,10 @@ public:
     void GetWordList(const QString &atext);
     void processWordList(const QString &reply);
     void ParseJsonList2(const QString &reply);
+    // The lookup got no answer, or one that is no list: the list says so, a tap on that line asks
+    // again, and it asks again by itself once the server answers.
+    void WordListFailed();
+    bool wordListFailed() const { return m_wordListFailed; }
     void ListBox1ItemClick(QListWidgetItem *item);
     void sEditKeyDown(); // the Enter key
     void sEditClickFind();
@@ -152,7 +156,11 @@ private:
     QString typedText() const;
     double scale() const;
 
-    QString m_askedFor;        // the text of the last suggestion request sent
+    void retryWordList();
+    void forgetWordListFailure();
+
+    QString m_askedFor; // the text of the last suggestion request sent
+    bool m_wordListFailed = false;
     bool m_askWaiting = false; // a request waits until the lookup channel is free
     QPointer<Tdmhttp> m_watched;
     bool m_mapFromFile = false;

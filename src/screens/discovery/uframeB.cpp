@@ -2,7 +2,9 @@
 
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
+#include "listing/blocklist.h"
 #include "net/dataqueries.h"
+#include "net/receivers.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/discovery/uframeC.h"
 #include "ui/shell.h"
@@ -11,7 +13,6 @@
 
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,10 +23,8 @@ TframeB::TframeB(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     setObjectName(QStringLiteral("TframeB"));
     QVBoxLayout *page =
         PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect, &HeaderLabel);
-    m_list = AddRowList(this, page);
-    VertScrollBox1 = m_list.area;
-
-    Label1 = NoteLabel(this, QStringLiteral("Label1"), false);
+    VertScrollBox1 = AddCategoryList(this, page, &m_holder);
+    Label1 = VertScrollBox1->stateLabel();
 
     m_wait = new QTimer(this);
     m_wait->setInterval(200);
@@ -33,10 +32,17 @@ TframeB::TframeB(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     SetLan();
 }
 
+TframeB::~TframeB() { receivers::Unregister(Receiver::B_QueryFailed); }
+
+void TframeB::initFrame()
+{
+    receivers::Register(Receiver::B_QueryFailed, [this](const QString &) { ShowLoadFailed(); });
+}
+
 void TframeB::SetLan()
 {
     HeaderLabel->setText(lan(131));
-    Label1->setText(lan(154));
+    VertScrollBox1->setEmptyText(lan(153));
 }
 
 void TframeB::PreShowData() { FrameResized(); }
@@ -47,12 +53,17 @@ void TframeB::ShowData()
         return;
     if (maincats.isEmpty()) {
         // The list comes with the start of the program; ask again when it did not arrive.
-        dataqueries::LoadMainCats();
-        Label1->show();
-        m_wait->start();
+        VertScrollBox1->showLoading();
+        AskCategories();
         return;
     }
     BuildRows();
+}
+
+void TframeB::AskCategories()
+{
+    dataqueries::LoadMainCats();
+    m_wait->start();
 }
 
 void TframeB::WaitForCategories()
@@ -64,24 +75,22 @@ void TframeB::WaitForCategories()
         BuildRows();
 }
 
-void TframeB::HideData()
+void TframeB::ShowLoadFailed()
 {
-    for (TRectangle *row : m_list.column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
-        delete row;
+    m_wait->stop();
+    if (!maincats.isEmpty() && !searchfor.mustrefresh_categories)
+        return; // the rows on screen stand
+    VertScrollBox1->showFailed(lan(1122), [this] { AskCategories(); });
 }
+
+void TframeB::HideData() { VertScrollBox1->clear(); }
 
 void TframeB::BuildRows()
 {
-    HideData();
-    Label1->hide();
-    int at = 0;
-    for (const tMainCat &cat : maincats) {
-        TRectangle *row = CategoryRow(m_list.column, cat.id, cat.title, cat.id, cat.title);
-        connect(row, &TRectangle::tapped, this, [this, row] { CategoryTap(row); });
-        m_list.rows->insertWidget(at++, row);
-        row->show();
-    }
-    FitColumn(VertScrollBox1);
+    QList<CategoryEntry> entries;
+    for (const tMainCat &cat : maincats)
+        entries.append({cat.id, cat.title, cat.id});
+    ShowCategoryRows(VertScrollBox1, entries, [this](TRectangle *row) { CategoryTap(row); });
     searchfor.mustrefresh_categories = false;
 }
 
@@ -106,12 +115,9 @@ void TframeB::CategoryTap(TRectangle *row)
 
 void TframeB::FrameResized()
 {
-    const int inset = LandscapeInset(this);
-    SetInset(m_list.holder, inset);
+    SetInset(m_holder, LandscapeInset(this));
     SizeHeaderBar(HeaderRect, HeaderLabel);
-    ui::SetScaledFont(Label1, 14, Scale());
-    Label1->setGeometry(0, HeaderRect->height(), width(), height() - HeaderRect->height());
-    FitColumn(VertScrollBox1);
+    VertScrollBox1->setScale(Scale());
 }
 
 void TframeB::resizeEvent(QResizeEvent *e)

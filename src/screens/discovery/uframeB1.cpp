@@ -2,6 +2,7 @@
 
 #include "common/uCommon.h"
 #include "common/uLanguage.h"
+#include "listing/blocklist.h"
 #include "listing/listingstate.h"
 #include "net/dataqueries.h"
 #include "net/receivers.h"
@@ -12,7 +13,6 @@
 
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace discovery;
@@ -22,11 +22,8 @@ TframeB1::TframeB1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     setObjectName(QStringLiteral("TframeB1"));
     QVBoxLayout *page =
         PageColumn(this, QStringLiteral("HeaderRect"), QStringLiteral("HeaderLabel"), &HeaderRect, &HeaderLabel);
-    m_list = AddRowList(this, page);
-    VertScrollBox1 = m_list.area;
-
-    Label1 = NoteLabel(this, QStringLiteral("Label1"), true);
-    m_loading = NoteLabel(this, QStringLiteral("LoadingLabel"), true); // a failure note runs long
+    VertScrollBox1 = AddCategoryList(this, page, &m_holder);
+    Label1 = VertScrollBox1->stateLabel();
     SetLan();
 }
 
@@ -42,17 +39,12 @@ void TframeB1::initFrame()
     receivers::Register(Receiver::B1_QueryFailed, [this](const QString &) { ShowLoadFailed(); });
 }
 
-void TframeB1::SetLan()
-{
-    Label1->setText(lan(153));
-    m_loading->setText(lan(154));
-}
+void TframeB1::SetLan() { VertScrollBox1->setEmptyText(lan(153)); }
 
 void TframeB1::PreShowData()
 {
     if (searchfor.mustrefresh_subcategories) {
         HideData();
-        Label1->hide();
         HeaderLabel->setText(searchfor.categorie_description);
     }
     FrameResized();
@@ -63,41 +55,27 @@ void TframeB1::ShowData()
     resultlistmode = 1;
     if (!searchfor.mustrefresh_subcategories)
         return;
-    Label1->hide();
-    m_loading->setText(lan(154));
-    m_loading->show();
-    dataqueries::LoadSubCats(searchfor.categorie_id);
+    VertScrollBox1->showLoading();
+    AskSubcategories();
 }
+
+void TframeB1::AskSubcategories() { dataqueries::LoadSubCats(searchfor.categorie_id); }
 
 void TframeB1::ShowLoadFailed()
 {
-    // The list stays marked for refreshing, so coming back to the page asks again.
-    HideData();
-    Label1->hide();
-    m_loading->setText(lan(1122));
-    m_loading->show();
+    // The list stays marked for refreshing, so coming back to the page asks again too.
+    VertScrollBox1->showFailed(lan(1122), [this] { AskSubcategories(); });
 }
 
-void TframeB1::HideData()
-{
-    for (TRectangle *row : m_list.column->findChildren<TRectangle *>(QString(), Qt::FindDirectChildrenOnly))
-        delete row;
-}
+void TframeB1::HideData() { VertScrollBox1->clear(); }
 
 void TframeB1::ParseAndShow()
 {
-    HideData();
-    m_loading->hide();
-    Label1->setVisible(subcats.isEmpty());
-    int at = 0;
-    for (const tSubCat &sub : subcats) {
-        // The badge carries the main category's colour, so the path reads as one.
-        TRectangle *row = CategoryRow(m_list.column, sub.id, sub.title, searchfor.categorie_id, sub.title);
-        connect(row, &TRectangle::tapped, this, [this, row] { SubcategoryTap(row); });
-        m_list.rows->insertWidget(at++, row);
-        row->show();
-    }
-    FitColumn(VertScrollBox1);
+    QList<CategoryEntry> entries;
+    // The badge carries the main category's colour, so the path reads as one.
+    for (const tSubCat &sub : subcats)
+        entries.append({sub.id, sub.title, searchfor.categorie_id});
+    ShowCategoryRows(VertScrollBox1, entries, [this](TRectangle *row) { SubcategoryTap(row); });
     searchfor.mustrefresh_subcategories = false;
 }
 
@@ -115,13 +93,9 @@ void TframeB1::SubcategoryTap(TRectangle *row)
 
 void TframeB1::FrameResized()
 {
-    SetInset(m_list.holder, LandscapeInset(this));
+    SetInset(m_holder, LandscapeInset(this));
     SizeHeaderBar(HeaderRect, HeaderLabel);
-    ui::SetScaledFont(Label1, 14, Scale());
-    ui::SetScaledFont(m_loading, 14, Scale());
-    const QRect below(0, HeaderRect->height(), width(), std::max(0, height() - HeaderRect->height()));
-    Label1->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
-    m_loading->setGeometry(below.adjusted(px(20), 0, -px(20), 0));
+    VertScrollBox1->setScale(Scale());
 }
 
 void TframeB1::resizeEvent(QResizeEvent *e)

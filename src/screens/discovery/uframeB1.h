@@ -4,8 +4,7 @@
 #include "ui/pageframe.h"
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
+class TBlockList;
 class TRectangle;
 
 // Page "B1": the subcategories of the chosen main category; a tap opens the results "B1B".
@@ -21,7 +20,8 @@ public:
     void ShowData() override;
     // The subcategory reply, already read into `subcats`.
     void ParseAndShow();
-    // The subcategories could not be loaded: the note says so where "Loading..." stood.
+    // The subcategories could not be loaded: the list says so where "Loading..." stood and offers
+    // to try again; it also asks again by itself once the server answers.
     void ShowLoadFailed();
     void HideData();
     void SubcategoryTap(TRectangle *row);
@@ -29,13 +29,14 @@ public:
 
     QWidget *HeaderRect = nullptr;
     QLabel *HeaderLabel = nullptr;
-    QScrollArea *VertScrollBox1 = nullptr;
-    QLabel *Label1 = nullptr; // "No items found"
+    TBlockList *VertScrollBox1 = nullptr;
+    QLabel *Label1 = nullptr; // the list's state: "Loading...", "No items found" or a failure
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    discovery::RowList m_list;   // the scroll area, its column of rows and the inset holder
-    QLabel *m_loading = nullptr; // "Loading...", or why the list could not be loaded
+    void AskSubcategories();
+
+    QWidget *m_holder = nullptr; // carries the landscape inset
 };

@@ -340,6 +340,8 @@ void TFrameB1B::ShowLoadFailed()
     itemlist.clear();
     m_results.clear();
     updatebusy = false;
+    // A centre or distance changed meanwhile is what the next try asks for anyway.
+    m_refreshAfterReply = false;
     searchfor.mustrefresh_items = true;
     ShownList()->showFailed(lan(1122), [this] { AskList(); });
 }

@@ -10,6 +10,7 @@
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
 #include "net/receivers.h"
+#include "net/serverreach.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "protocol/jsonmembers.h"
@@ -296,10 +297,13 @@ bool TFrameB1B1::Get_item_from_db()
     const QStringList params{QStringLiteral("z=getitem"), QStringLiteral("item_id=") + QString::number(wanted),
                              QStringLiteral("lan=") + profile.language};
     QString reply;
-    if (itemFetcher())
+    m_noAnswer = false;
+    if (itemFetcher()) {
         reply = itemFetcher()(params);
-    else if (dmhttp)
+    } else if (dmhttp) {
         reply = dmhttp->doHttp(params);
+        m_noAnswer = !dmhttp->LastHttpOk();
+    }
     tItem fetched;
     if (!ParseGetItemReply(reply, fetched)) {
         Log(QStringLiteral("getitem: no ad in the reply for ") + QString::number(wanted));
@@ -384,6 +388,12 @@ void TFrameB1B1::clearBlocks()
 void TFrameB1B1::showState(State state)
 {
     m_state = state;
+    // An ad that did not come for lack of an answer loads by itself once the server answers.
+    if (state == State::Unavailable && m_noAnswer)
+        serverreach::RetryWhenAnswering(
+            this, [this] { return isVisible() && m_state == State::Unavailable; }, [this] { RetryButtonClick(); });
+    else
+        serverreach::CancelRetry(this);
     HideData();
     CornerButton3->hide();
     CornerButton1->hide();
@@ -400,7 +410,7 @@ void TFrameB1B1::showState(State state)
                                 icon->size(), devicePixelRatioF())
             .toImage());
     StateLabel->setFont(blockparts::blockFont(16, s));
-    StateLabel->setText(lan(state == State::Empty ? 1043 : 1041));
+    StateLabel->setText(lan(state == State::Empty ? 1043 : m_noAnswer ? 1403 : 1041));
     const int textH = StateLabel->heightForWidth(panelW - r(20 * s));
     StateLabel->setGeometry(r(10 * s), iconSide + r(16 * s), panelW - r(20 * s), std::max(textH, r(20 * s)));
     int h = StateLabel->geometry().bottom() + r(20 * s);
@@ -422,6 +432,7 @@ void TFrameB1B1::build(const tItem &item)
     TdmItems *items = dmItems;
     HideData();
     m_state = State::Ad;
+    serverreach::CancelRetry(this);
     const int w = contentWidth();
     ScrollContent->resize(w, ScrollContent->height());
     if (!items) {

@@ -39,7 +39,8 @@ public:
     void PreShowData() override;
     void ShowData() override;
     void SetReloadFlag() override;
-    // Fetches `searchfor.item_id` into `anitem`; false when the reply holds no ad or another ad.
+    // Fetches `searchfor.item_id` into `anitem`; false when the reply holds no ad or another ad,
+    // or when no answer came (the page then says so and loads again once the server answers).
     bool Get_item_from_db();
     void HideData();
     void FrameResized();
@@ -90,6 +91,7 @@ private:
     int contentWidth() const;
 
     State m_state = State::Empty;
+    bool m_noAnswer = false;    // the last fetch got no answer from the server at all
     bool m_mustload = false;    // the shell asked for a load after the slide
     bool m_countsKnown = false; // the counts shown belong to the shown ad
     int m_pendingCounts = 0;    // requests 12 sent and not answered yet

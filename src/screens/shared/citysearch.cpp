@@ -167,6 +167,9 @@ void TCitySearch::Search(const QString &text)
     m_busy = true;
     m_askedShown = m_shown;
     dmhttp->NewGetData(ckUDP, false, m_requester, citysearch::Request(text));
+    // Over the relay the lookup ran at once; when it found no answer, nothing is on its way.
+    if (!dmhttp->udpTaskRunning() && idle.have_udp.load(std::memory_order_acquire) != m_requester)
+        m_busy = false;
 }
 
 void TCitySearch::WatchTransport()
