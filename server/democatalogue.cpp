@@ -332,6 +332,12 @@ const QList<TextPair> &galleryCaptions()
     return list;
 }
 
+int galleryCaptionIndex(qint64 adId, int slot)
+{
+    const int count = int(galleryCaptions().size());
+    return int(((adId - 1 + slot - 1) % count + count) % count);
+}
+
 const QList<TextPair> &badgeTexts()
 {
     static const QList<TextPair> list = {

@@ -61,8 +61,12 @@ const QList<TextPair> &openingLines();
 const QList<TextPair> &extraLines();
 const QList<TextPair> &alertTexts();
 const QList<TextPair> &photoCaptions();
-// Captions of the photos in an ad's gallery (its shop window).
+// Captions of the photos in an ad's gallery (its shop window); each has its drawn scene
+// (galleryscenes.h).
 const QList<TextPair> &galleryCaptions();
+// The caption, and so the scene, of gallery slot `slot` (1..10) of ad `adId` in the demo data:
+// the seed gives it and the picture drawn for the slot shows it.
+int galleryCaptionIndex(qint64 adId, int slot);
 const QList<TextPair> &badgeTexts();
 
 struct AgendaAd {

@@ -810,7 +810,7 @@ private:
     // Every ad of the highest kind has a gallery, drawn from its place among those ads rather than
     // from the random source, so that the rest of the guide stays as it was: between three and
     // eight photos, most with a gap (a slot left free), one caption left empty. The bakery shows
-    // places 1, 2, 3, 5, 6 and 8.
+    // places 1, 2, 3, 5, 6 and 8. Each slot's caption is the one its drawn picture shows.
     bool galleries()
     {
         if (sql::change(m_db, QStringLiteral("DELETE FROM etalage"), {}) < 0)
@@ -825,12 +825,13 @@ private:
             const QList<int> places = id == kFirstAdId ? QList<int>{1, 2, 3, 5, 6, 8} : gallerySlots(k);
             for (int n = 0; n < places.size(); ++n) {
                 const bool blank = n == 3;
-                const qint64 row = Row()
-                                       .set("item_id", id)
-                                       .set("volgnr", places.at(n))
-                                       .set("photo_fn", QStringLiteral("e_%1_%2.png").arg(id).arg(places.at(n)))
-                                       .set("descr", blank ? QString() : u8(captions.at((k + n) % captions.size()).nl))
-                                       .insertInto(m_sql, "etalage");
+                const qint64 row =
+                    Row()
+                        .set("item_id", id)
+                        .set("volgnr", places.at(n))
+                        .set("photo_fn", QStringLiteral("e_%1_%2.png").arg(id).arg(places.at(n)))
+                        .set("descr", blank ? QString() : u8(captions.at(galleryCaptionIndex(id, places.at(n))).nl))
+                        .insertInto(m_sql, "etalage");
                 if (!stored(row, "gallery photo"))
                     return false;
             }

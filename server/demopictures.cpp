@@ -1,5 +1,7 @@
 #include "demopictures.h"
 
+#include "democatalogue.h"
+#include "galleryscenes.h"
 #include "sqlhelpers.h"
 
 #include <QBuffer>
@@ -214,8 +216,14 @@ DemoPicture drawDemoPicture(const QSqlDatabase &db, const QString &name)
         return kind == QLatin1String("logo") ? DemoPicture{QStringLiteral("logos"), png(logo(l))}
                                              : DemoPicture{QStringLiteral("banners"), png(banner(l))};
     }
+    if (kind == QLatin1String("e")) {
+        // A gallery slot: the scene of the caption the demo data gives it.
+        if (n < 1 || adLook(db, id, name).title.isEmpty())
+            return {};
+        return {QStringLiteral("photos"), png(drawGalleryScene(demo::galleryCaptionIndex(id, n), stableHash(name)))};
+    }
     QString title;
-    if (kind == QLatin1String("photo") || kind == QLatin1String("e"))
+    if (kind == QLatin1String("photo"))
         title = adLook(db, id, name).title;
     else if (kind == QLatin1String("cl"))
         title = titleNaming(db, "stories", "photo1, photo2", id, name);

@@ -8,7 +8,8 @@ namespace ormsvale::server {
 
 // The pictures the demo data names (logo_<ad>.png, banner_<ad>.png, photo_<ad>_<n>.png,
 // e_<ad>_<n>.png, cl_<story>_<n>.png, s_<small ad>.png) are drawn on first demand from the
-// record that names them: the same name always gives the same picture.
+// record that names them: the same name always gives the same picture. A gallery slot's picture
+// (e_<ad>_<slot>.png) is the drawn scene of the caption the demo data gives that slot.
 struct DemoPicture {
     QString folder; // "logos", "banners" or "photos"
     QByteArray png;

@@ -39,8 +39,7 @@ struct Listing {
     [[nodiscard]] static bool LoadEnglishTexts()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QFile table(testsupport::sourcePath("data/lan_EN.txt"));
-        return table.open(QIODevice::ReadOnly) && ParseLanguage(QString::fromUtf8(table.readLine()), false);
+        return testsupport::loadUiTexts();
     }
 
     // Before each test: fresh state, modules and a page of `pageSize` while `onPage` is shown.

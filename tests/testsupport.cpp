@@ -6,14 +6,18 @@
 
 #include "common/threadhandoff.h"
 #include "common/uCommon.h"
+#include "common/uLanguage.h"
 #include "net/udmhttp.h"
 #include "protocol/wire.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
+#include <QLinearGradient>
 #include <QNetworkDatagram>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -25,6 +29,32 @@
 namespace testsupport {
 
 QString sourcePath(const QString &relative) { return QStringLiteral(ORMSVALE_SOURCE_DIR "/") + relative; }
+
+bool loadUiTexts(const QString &language)
+{
+    QFile file(sourcePath(QStringLiteral("data/lan_%1.txt").arg(language)));
+    return file.open(QIODevice::ReadOnly) && ParseLanguage(QString::fromUtf8(file.readAll()), false);
+}
+
+bool savePicture(const QString &path, QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(0x87, 0xCE, 0xEB));
+    g.setColorAt(0.55, QColor(0xE0, 0xF2, 0xF1));
+    g.setColorAt(0.56, QColor(0x2E, 0x7D, 0x9A));
+    g.setColorAt(0.7, QColor(0x38, 0x8E, 0x3C));
+    g.setColorAt(1, QColor(0x1B, 0x5E, 0x20));
+    p.fillRect(picture.rect(), g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xC1, 0x07));
+    const int sun = size.height() / 9;
+    p.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 4), sun, sun);
+    p.end();
+    return picture.save(path, "PNG");
+}
 
 const char *programStartUnsupported()
 {

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,14 @@ QString sourcePath(const QString &relative);
 // Writes `bytes` as the whole content of `path`; false when it could not be written whole.
 // Check it at the call site (QVERIFY), so that a test stops where its fixture failed.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Makes the UI texts of `language` ("EN", "NL"), from the language files under data/, the
+// client's texts; false when the file cannot be read.
+[[nodiscard]] bool loadUiTexts(const QString &language = QStringLiteral("EN"));
+
+// Saves a picture of `size` as PNG to `path`: sky, sea and meadow with a sun, a source for the
+// picture editors' screenshots. False when it could not be saved.
+[[nodiscard]] bool savePicture(const QString &path, QSize size);
 
 using ServerPorts = ormsvale::server::ServerPorts;
 

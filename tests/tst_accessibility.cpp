@@ -4,11 +4,27 @@
 // for its name through Qt's accessibility interface: buttons, edits, check boxes, combo boxes,
 // spin boxes, the rows of lists, and our own tap targets (a tapped() signal on a widget that
 // takes touches, or a label that shows the pointing hand). Pages that land later are covered by
-// the same walk, as soon as they are in the page table and not a placeholder.
+// the same walk, as soon as they are in the page table and not a placeholder. The advertiser's
+// editors are checked again in the states a user reaches, where controls show that the first
+// showing hides: an ad with its keywords (their clear buttons), city suggestions, subcategories
+// and dates, a picture in the editors, a gallery being edited and shown.
 
 #include "app/pagetable.h"
+#include "listing/detailstate.h"
+#include "listing/listingstate.h"
+#include "net/udmhttp.h"
+#include "screens/advertiser/creation/uframeQ5.h"
+#include "screens/advertiser/creation/uframeQ9.h"
+#include "screens/advertiser/uframeD.h"
+#include "screens/advertiser/uframeF.h"
+#include "screens/advertiser/uframeM2A1.h"
+#include "screens/advertiser/uframeM2A2.h"
+#include "screens/advertiser/uframeP12.h"
 #include "screens/discovery/uframeB1B.h"
+#include "screens/screenstate.h"
+#include "screens/shared/citysearch.h"
 #include "servedfixture.h"
+#include "ui/searchedit.h"
 #include "ui/taskdialog.h"
 #include "ui/trectangle.h"
 
@@ -19,6 +35,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -117,6 +134,7 @@ private slots:
     void everyBuiltPageNamesItsControls();
     void feedbackSurfacesNameTheirControls();
     void listRowsAndBlocksAreNamed();
+    void editorsInTheStatesTheyReach();
 
 private:
     // Lets the page's timers, slides and replies run, as the program's self-test does.
@@ -231,6 +249,100 @@ void TstAccessibility::listRowsAndBlocksAreNamed()
     shell.runEventLoop(500); // the ad and its pictures arrive
     settlePage();
     collect(QStringLiteral("B1B1"), failures);
+    QVERIFY2(failures.isEmpty(), report(failures));
+}
+
+// The demo advertiser's ad with a gallery: the hub, the meta data editor with its keywords and
+// city suggestions, the guided creation's city and category steps, both picture editors with a
+// picture, the terms with their consent bar, and the gallery in its two modes.
+void TstAccessibility::editorsInTheStatesTheyReach()
+{
+    Shell &shell = *served.shell;
+    QVERIFY(shelltest::logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    QStringList failures;
+    const auto look = [&](const QString &state) {
+        settlePage();
+        collect(state, failures);
+    };
+    constexpr int kBakery = 5001; // paid, with a gallery
+    bool readable = false;
+    const QList<tItem> ads = TFrameD::ParseList(
+        dmhttp->doHttp(QStringList{"z=getmyitems", QStringLiteral("my_id=%1").arg(profile.db_id)}), &readable);
+    const auto bakery = std::find_if(ads.begin(), ads.end(), [](const tItem &ad) { return ad.id == kBakery; });
+    QVERIFY(bakery != ads.end());
+    selecteditem = *bakery;
+
+    mycontent_refresh = true;
+    shell.go(QStringLiteral("D"));
+    QVERIFY(shell.waitUntil([&] { return shell.find<TFrameD>("TFrameD")->VertScrollBox1->count() > 0; }));
+    look(QStringLiteral("D with ads"));
+    shell.go(QStringLiteral("D1"), QStringLiteral("D"));
+    look(QStringLiteral("D1 with an ad"));
+
+    metaitem = selecteditem;
+    shell.go(QStringLiteral("F"), QStringLiteral("D1"));
+    auto *meta = shell.find<TFrameF>("TFrameF");
+    QVERIFY(shell.waitUntil([meta] { return meta->ComboBox3->count() > 0; }));
+    shelltest::type(meta->Edit1, QStringLiteral("oost"));
+    QVERIFY(shell.waitUntil([meta] { return meta->CitySearch->list()->isVisible(); }));
+    look(QStringLiteral("F with keywords and city suggestions"));
+    meta->CitySearch->ShowCity(metaitem.city_name, metaitem.city_id);
+    unsavedchanges = 0;
+
+    edititem = tItem{};
+    shell.go(QStringLiteral("Q5"));
+    auto *place = shell.find<TFrameQ5>("TFrameQ5");
+    shelltest::type(place->Edit2, QStringLiteral("vlis"));
+    QVERIFY(shell.waitUntil([place] { return place->CitySearch->list()->isVisible(); }));
+    look(QStringLiteral("Q5 with city suggestions"));
+    edititem.MainCat_ID = selecteditem.MainCat_ID;
+    shell.go(QStringLiteral("Q9"));
+    auto *category = shell.find<TFrameQ9>("TFrameQ9");
+    QVERIFY(shell.waitUntil([category] { return category->ComboBox2->count() > 0; }));
+    look(QStringLiteral("Q9 with subcategories"));
+    edititem.MainCat_ID = 16;
+    shell.go(QStringLiteral("Q11"));
+    shell.go(QStringLiteral("Q9"));
+    QVERIFY(category->DatePanel->isVisible());
+    look(QStringLiteral("Q9 with dates"));
+    shell.go(QStringLiteral("H"), QStringLiteral("Q11"));
+    look(QStringLiteral("H with its consent bar"));
+
+    const QString source = shell.dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(testsupport::savePicture(source, QSize(900, 600)));
+    picturetarget = 100;
+    shell.go(QStringLiteral("M2A1"), QStringLiteral("P12"));
+    QVERIFY(shell.find<TFrameM2A1>("TFrameM2A1")->OpenFile(source));
+    look(QStringLiteral("M2A1 with a gallery picture"));
+    phototarget = 1;
+    shell.go(QStringLiteral("M2A2"), QStringLiteral("D1"));
+    QVERIFY(shell.find<TFrameM2A2>("TFrameM2A2")->OpenFile(source));
+    look(QStringLiteral("M2A2 with a photo"));
+
+    for (const bool edit : {true, false}) {
+        gallery_item_id = kBakery;
+        gallery_editmode = edit;
+        gallery_reload = true;
+        unsavedchanges = 0;
+        shell.go(QStringLiteral("D1"), QStringLiteral("D")); // the gallery shows anew
+        shell.go(QStringLiteral("P12"), edit ? QStringLiteral("D1") : QStringLiteral("B1B1"));
+        QVERIFY(shell.waitUntil([] { return !gallery_reload; }));
+        shell.runEventLoop(300); // the photos arrive
+        look(edit ? QStringLiteral("P12 editing") : QStringLiteral("P12 showing"));
+    }
+    auto *gallery = shell.find<TFrameP12>("TFrameP12");
+    gallery_editmode = true;
+    gallery_reload = true;
+    shell.go(QStringLiteral("D1"), QStringLiteral("D"));
+    shell.go(QStringLiteral("P12"), QStringLiteral("D1"));
+    QVERIFY(shell.waitUntil([] { return !gallery_reload; }));
+    auto *caption = gallery->findChild<TRectangle *>(QStringLiteral("CaptionBox1"));
+    QVERIFY(caption);
+    gallery->VertScrollBox1->ensureWidgetVisible(caption);
+    shell.runEventLoop(30);
+    QVERIFY(tap(caption) && gallery->Memo1Panel->isVisible());
+    look(QStringLiteral("P12 with a caption open"));
+    unsavedchanges = 0;
     QVERIFY2(failures.isEmpty(), report(failures));
 }
 

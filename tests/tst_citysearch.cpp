@@ -1,8 +1,10 @@
-// The city field with suggestions: what it sends, how it reads replies, and a search over real
-// loopback against the local server that ends with a chosen place.
+// The city field with suggestions: what it sends, how it reads replies, and searches over real
+// loopback against the local server: one that ends with a chosen place, and typing while a slow
+// lookup is out.
 
 #include "net/replydispatch.h"
 #include "net/udmhttp.h"
+#include "screens/advertiser/creation/uframeQ5.h"
 #include "screens/shared/citysearch.h"
 #include "shellfixture.h"
 #include "testsupport.h"
@@ -24,6 +26,8 @@ private slots:
     void replies_data();
     void replies();
     void searchAndChooseAgainstLocalServer();
+    void typingWhileALookupIsOut();
+    void unansweredRelayedLookupFreesTheField();
 };
 
 void TstCitySearch::requestEncodesTheText_data()
@@ -141,6 +145,8 @@ void TstCitySearch::searchAndChooseAgainstLocalServer()
     QListWidget *list = page.findChild<QListWidget *>("CityList");
     QVERIFY(list && list->isVisible());
     QVERIFY(list->geometry().top() > field->geometry().bottom());
+    // A row a finger can hit.
+    QVERIFY(list->visualItemRect(list->item(0)).height() >= 44);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     QCOMPARE(chosen.size(), 1);
@@ -158,6 +164,69 @@ void TstCitySearch::searchAndChooseAgainstLocalServer()
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(edited.size(), 1);
     QCOMPARE(field->tag(), 0);
+}
+
+// The guided creation's city step asks with an empty text when it shows; what is typed while that
+// lookup (or a later one) is out is asked for when its answer is in, whatever else ends meanwhile.
+// A place chosen while a lookup is out keeps the list closed when that late answer comes.
+void TstCitySearch::typingWhileALookupIsOut()
+{
+    shelltest::Shell shell;
+    testsupport::LocalServer server({QStringLiteral("--slow-ms"), QStringLiteral("300")});
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    testsupport::pointClientAt(server.ports());
+    QCOMPARE(dmhttp->getStartuptcp(), QString("ok"));
+    dmhttp->setupudp();
+    edititem = tItem{};
+    shell.go("Q5");
+    auto *page = shell.find<TFrameQ5>("TFrameQ5");
+    TCitySearch *search = page->CitySearch;
+    QListWidget *list = search->list();
+    QVERIFY(search->citylistbusy());
+
+    page->Edit2->setFocus();
+    QTest::keyClicks(page->Edit2, "vl");
+    emit dmhttp->activity(-1); // another background exchange ends; the lookup is still out
+    QVERIFY(search->citylistbusy());
+    QTest::keyClicks(page->Edit2, "is");
+    QVERIFY(shell.waitUntil([&] {
+        return !search->citylistbusy() && !dmhttp->udpTaskRunning() && list->isVisible() && list->count() > 0;
+    }));
+    QCOMPARE(page->Edit2->text(), QString("vlis"));
+    QCOMPARE(search->lasttext(), QString("VLIS"));
+    QCOMPARE(list->item(0)->text(), QString("VLISSINGEN (NL)"));
+
+    QTest::keyClick(page->Edit2, Qt::Key_Backspace);
+    QVERIFY(search->citylistbusy());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QCOMPARE(page->Edit2->tag(), 412);
+    QVERIFY(shell.waitUntil([&] { return !search->citylistbusy(); }));
+    shell.runEventLoop(100);
+    QVERIFY(list->isHidden());
+    QCOMPARE(page->Edit2->text(), QString("VLISSINGEN (NL)"));
+    QVERIFY(page->CornerButton3->isEnabled());
+}
+
+// Once the datagrams went unanswered the lookups go over the relay, at once; one that gets no
+// answer there leaves the field free to ask again.
+void TstCitySearch::unansweredRelayedLookupFreesTheField()
+{
+    shelltest::Shell shell;
+    {
+        testsupport::LocalServer gone;
+        QVERIFY2(gone.start(), qPrintable(gone.errorString()));
+        testsupport::pointClientAt(gone.ports());
+    } // nobody answers on its ports any more
+    dmhttp->voortaanhttp.store(1);
+    QWidget page;
+    auto *field = new TSearchEdit(&page);
+    TCitySearch search(field, 2, Receiver::F_ProcessCitylist, "CityList");
+    page.show();
+    QTest::keyClicks(field, "v");
+    QVERIFY(!search.citylistbusy());
+    QVERIFY(shell.waitUntil([] { return idle.udp_failed.load() == 0; }));
+    QVERIFY(search.list()->isHidden());
+    dmhttp->voortaanhttp.store(0);
 }
 
 QTEST_MAIN(TstCitySearch)

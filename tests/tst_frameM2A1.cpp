@@ -299,21 +299,10 @@ void TstFrameM2A1::screenshots()
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         Shell shell(QStringLiteral("ok"), size);
-        QFile file(testsupport::sourcePath(QStringLiteral("data/lan_EN.txt")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(ParseLanguage(QString::fromUtf8(file.readAll()), false));
+        QVERIFY(testsupport::loadUiTexts());
         shell.form->SetLan();
         const QString source = shell.dir.filePath(QStringLiteral("source.png"));
-        QImage photo(900, 600, QImage::Format_ARGB32);
-        QPainter p(&photo);
-        QLinearGradient g(0, 0, 900, 600);
-        g.setColorAt(0, QColor(0x2E, 0x7D, 0x32));
-        g.setColorAt(1, QColor(0xF9, 0xA8, 0x25));
-        p.fillRect(photo.rect(), g);
-        p.setBrush(QColor(0xFF, 0xFF, 0xFF, 200));
-        p.drawEllipse(QPoint(450, 300), 180, 180);
-        p.end();
-        QVERIFY(photo.save(source));
+        QVERIFY(testsupport::savePicture(source, QSize(900, 600)));
         const auto shot = [&](const QString &name) {
             shell.runEventLoop(300);
             shell.form->grab().save(

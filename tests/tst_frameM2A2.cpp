@@ -10,7 +10,6 @@
 #include "ui/tapbutton.h"
 
 #include <QLabel>
-#include <QPainter>
 
 using shelltest::Shell;
 
@@ -86,6 +85,9 @@ void TstFrameM2A2::storedPhotoIsFetchedAsAPhoto()
     auto *editor = shell.find<TFrameM2A2>(QStringLiteral("TFrameM2A2"));
     QVERIFY(shell.waitUntil([editor] { return editor->Rectangle1->hasPicture(); }));
     QVERIFY(!editor->Changed());
+    // The photo that came replaces the hint, and may be turned or deleted.
+    QVERIFY(editor->LabelHint->isHidden());
+    QVERIFY(editor->buttons.rotate->isEnabled() && editor->buttons.remove->isEnabled());
 }
 
 // Delete empties the target's field (the uploading screen then asks the server to delete it)
@@ -116,24 +118,10 @@ void TstFrameM2A2::screenshots()
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         Shell shell(QStringLiteral("ok"), size);
-        QFile file(testsupport::sourcePath(QStringLiteral("data/lan_EN.txt")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(ParseLanguage(QString::fromUtf8(file.readAll()), false));
+        QVERIFY(testsupport::loadUiTexts());
         shell.form->SetLan();
         const QString source = shell.dir.filePath(QStringLiteral("photo.png"));
-        QImage photo(1200, 800, QImage::Format_ARGB32);
-        QPainter painter(&photo);
-        QLinearGradient g(0, 0, 0, 800);
-        g.setColorAt(0, QColor(0x87, 0xCE, 0xEB));
-        g.setColorAt(0.6, QColor(0xE0, 0xF2, 0xF1));
-        g.setColorAt(0.61, QColor(0x38, 0x8E, 0x3C));
-        g.setColorAt(1, QColor(0x1B, 0x5E, 0x20));
-        painter.fillRect(photo.rect(), g);
-        painter.setBrush(QColor(0xFF, 0xC1, 0x07));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPoint(900, 180), 90, 90);
-        painter.end();
-        QVERIFY(photo.save(source));
+        QVERIFY(testsupport::savePicture(source, QSize(1200, 800)));
         phototarget = 1;
         shell.go(QStringLiteral("M2A2"), QStringLiteral("D"));
         QVERIFY(shell.find<TFrameM2A2>(QStringLiteral("TFrameM2A2"))->OpenFile(source));

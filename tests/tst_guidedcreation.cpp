@@ -120,6 +120,8 @@ private slots:
     void serverChecksEveryField();
     void termsBarOnlyForConsent_data();
     void termsBarOnlyForConsent();
+    void termsShowEveryLine_data();
+    void termsShowEveryLine();
     void screenshots();
 };
 
@@ -477,6 +479,35 @@ void TstGuidedCreation::termsBarOnlyForConsent()
     QVERIFY(profile.accepted_terms);
 }
 
+// Every paragraph of the terms is as high as its wrapped lines need, at both sizes and in both
+// languages (the column was once measured before its labels showed, and cut their last lines).
+void TstGuidedCreation::termsShowEveryLine_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)})
+        for (const char *language : {"EN", "NL"})
+            QTest::addRow("%dx%d %s", size.width(), size.height(), language) << size << QString::fromLatin1(language);
+}
+
+void TstGuidedCreation::termsShowEveryLine()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    Shell shell(QStringLiteral("ok"), size);
+    QVERIFY(testsupport::loadUiTexts(language));
+    shell.go("H", "Q11");
+    shell.runEventLoop(100);
+    auto *terms = shell.find<TFrameH>("TFrameH");
+    QWidget *column = terms->VertScrollBox1->widget();
+    const QList<QLabel *> paragraphs = column->findChildren<QLabel *>();
+    QVERIFY(paragraphs.size() > 10);
+    for (const QLabel *p : paragraphs) {
+        QVERIFY2(p->isVisible() && p->height() >= p->heightForWidth(p->width()), qPrintable(p->text().left(40)));
+        QVERIFY(p->geometry().bottom() <= column->height());
+    }
+}
+
 // Every step and the terms at both sizes, a few in Dutch too, when ORMSVALE_SHOT_DIR names a folder.
 void TstGuidedCreation::screenshots()
 {
@@ -488,9 +519,7 @@ void TstGuidedCreation::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         for (const char *language : {"EN", "NL"}) {
             Shell shell(QStringLiteral("ok"), size);
-            QFile file(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(QLatin1String(language))));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(ParseLanguage(QString::fromUtf8(file.readAll()), false));
+            QVERIFY(testsupport::loadUiTexts(QLatin1String(language)));
             languages = {{QStringLiteral("EN"), QStringLiteral("English"), 1},
                          {QStringLiteral("NL"), QStringLiteral("Nederlands"), 1}};
             maincats = {{3, QStringLiteral("Eten en drinken"), 0}, {16, QStringLiteral("Agenda"), 0}};

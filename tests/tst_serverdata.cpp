@@ -506,7 +506,7 @@ private slots:
         QTest::newRow("photo") << "photo_5001_1.png"
                                << "photos" << QSize(480, 320);
         QTest::newRow("shop window") << "e_5001_2.png"
-                                     << "photos" << QSize(480, 320);
+                                     << "photos" << QSize(624, 480);
         QTest::newRow("story") << "cl_1_1.png"
                                << "photos" << QSize(480, 320);
         QTest::newRow("photo the ad does not name") << "photo_5001_9.png"
@@ -535,6 +535,30 @@ private slots:
         QCOMPARE(again, first);
         const QString folder = name.startsWith("logo") ? "logos" : name.startsWith("banner") ? "banners" : "photos";
         QVERIFY(QFile::exists(m_server.dataDir() + '/' + folder + '/' + name));
+    }
+
+    // A gallery photo of the demo data is the drawn scene of its slot's caption, so the seed gives
+    // each slot the caption of the scene its picture shows.
+    void galleryCaptionsFitTheirPictures()
+    {
+        QTemporaryDir dir;
+        ServerDatabase store;
+        QString error;
+        QVERIFY2(store.open(dir.filePath(QStringLiteral("s.sqlite")), error), qPrintable(error));
+        QSqlQuery q(store.database());
+        QVERIFY(q.exec(QStringLiteral("SELECT item_id, volgnr, descr, photo_fn FROM etalage")));
+        int captioned = 0;
+        while (q.next()) {
+            const qint64 ad = q.value(0).toLongLong();
+            const int slot = q.value(1).toInt();
+            QCOMPARE(q.value(3).toString(), QStringLiteral("e_%1_%2.png").arg(ad).arg(slot));
+            if (q.value(2).toString().isEmpty())
+                continue;
+            ++captioned;
+            QCOMPARE(q.value(2).toString(),
+                     QString::fromUtf8(demo::galleryCaptions().at(demo::galleryCaptionIndex(ad, slot)).nl));
+        }
+        QVERIFY(captioned >= 30);
     }
 
     // Relay lists: {"1": "<JSON text of one row>", ...}, or "0" for nothing.

@@ -300,6 +300,7 @@ void TMapPanel::ShowMap(int)
 {
     mapmemo->clear();
     sEdit->setAccessibleName(shellservices::Caption(uitext(147)));
+    ui::SetClearButtonText(sEdit, shellservices::Caption(uitext(1104)));
     ZoomLevel = 11;
     const int usage = mapdata.map_usage;
     // Uses 1, 2 and 30 pick a position; 3 and 10 only show one, with its coordinates.

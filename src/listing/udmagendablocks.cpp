@@ -121,6 +121,29 @@ QString storyText(const tCouleurLocale &story, int textnr)
     }
 }
 
+// A tappable white band with a text and the arrow at its right, its top at `atop`; `*bottom` is
+// where the next block goes.
+TRectangle *arrowBand(QWidget *parent, int atop, const QString &name, const QString &labelName, const QString &text,
+                      double sc, int *bottom)
+{
+    const double w = std::max(1.0, parentWidthOf(parent, sc) - 10);
+    TRectangle *rect = band(parent, name, kWhite, 0, 5);
+    const double arrowH = 24, arrowW = 0.7 * arrowH;
+    QLabel *label = wrappedLabel(rect, labelName, text, blockFont(14, sc), kBlue, 10, 8, w - 30 - arrowW);
+    const double h = std::max(arrowH + 10, label->height() + 16.0);
+    rect->setGeometry(5, atop, r(w), r(h));
+    auto *arrow = new TImage(rect);
+    arrow->setObjectName(QStringLiteral("Arrow"));
+    arrow->setWrapMode(TImage::WrapMode::Fit);
+    arrow->setGeometry(r(w - arrowW - 10), r((h - arrowH) / 2), r(arrowW), r(arrowH));
+    arrow->setBitmap(listingIcon(QStringLiteral("right"), arrow->size(), parent->devicePixelRatioF()).toImage());
+    rect->setHitTest(true);
+    rect->setCursor(Qt::PointingHandCursor);
+    rect->setAccessibleName(text);
+    *bottom = atop + r(h) + 5;
+    return rect;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -453,22 +476,9 @@ int TdmItems::showCouleurLocaleStreet(QWidget *parent, int atop, int textnr, tCo
     Q_UNUSED(textnr);
     if (story.street.isEmpty())
         return atop;
-    const double sc = s();
-    const double w = std::max(1.0, parentWidthOf(parent, sc) - 10);
-    TRectangle *rect = band(parent, QStringLiteral("StoryStreet"), kWhite, 0, 5);
-    const double arrowH = 24, arrowW = 0.7 * arrowH;
-    QLabel *label = wrappedLabel(rect, QStringLiteral("StreetLabel"), story.street, blockFont(14, sc), kBlue, 10, 8,
-                                 w - 30 - arrowW);
-    const double h = std::max(arrowH + 10, label->height() + 16.0);
-    rect->setGeometry(5, atop, r(w), r(h));
-    auto *arrow = new TImage(rect);
-    arrow->setObjectName(QStringLiteral("Arrow"));
-    arrow->setWrapMode(TImage::WrapMode::Fit);
-    arrow->setGeometry(r(w - arrowW - 10), r((h - arrowH) / 2), r(arrowW), r(arrowH));
-    arrow->setBitmap(listingIcon(QStringLiteral("right"), arrow->size(), parent->devicePixelRatioF()).toImage());
-    rect->setHitTest(true);
-    rect->setCursor(Qt::PointingHandCursor);
-    rect->setAccessibleName(story.street);
+    int bottom = atop;
+    TRectangle *rect = arrowBand(parent, atop, QStringLiteral("StoryStreet"), QStringLiteral("StreetLabel"),
+                                 story.street, s(), &bottom);
     connect(rect, &TRectangle::tapped, this, [this, story] {
         mapdata.map_usage = pageIs("L1") ? 10 : 3;
         // Story positions from the server are radians; the map works in degrees.
@@ -478,7 +488,7 @@ int TdmItems::showCouleurLocaleStreet(QWidget *parent, int atop, int textnr, tCo
         mapdata.markerlong = mapdata.showlong;
         go(QStringLiteral("WX2"), currentpage);
     });
-    return atop + r(h) + 5;
+    return bottom;
 }
 
 int TdmItems::showCouleurLocaleWebsite(QWidget *parent, int atop, int textnr, tCouleurLocale story)
@@ -487,25 +497,12 @@ int TdmItems::showCouleurLocaleWebsite(QWidget *parent, int atop, int textnr, tC
     const QString link = WebLink(story.website);
     if (link.isEmpty())
         return atop;
-    const double sc = s();
-    const double w = std::max(1.0, parentWidthOf(parent, sc) - 10);
-    TRectangle *rect = band(parent, QStringLiteral("StoryWebsite"), kWhite, 0, 5);
-    const double arrowH = 24, arrowW = 0.7 * arrowH;
-    QLabel *label = wrappedLabel(rect, QStringLiteral("WebsiteLabel"), story.website, blockFont(14, sc), kBlue, 10, 8,
-                                 w - 30 - arrowW);
-    const double h = std::max(arrowH + 10, label->height() + 16.0);
-    rect->setGeometry(5, atop, r(w), r(h));
-    auto *arrow = new TImage(rect);
-    arrow->setObjectName(QStringLiteral("Arrow"));
-    arrow->setWrapMode(TImage::WrapMode::Fit);
-    arrow->setGeometry(r(w - arrowW - 10), r((h - arrowH) / 2), r(arrowW), r(arrowH));
-    arrow->setBitmap(listingIcon(QStringLiteral("right"), arrow->size(), parent->devicePixelRatioF()).toImage());
+    int bottom = atop;
+    TRectangle *rect = arrowBand(parent, atop, QStringLiteral("StoryWebsite"), QStringLiteral("WebsiteLabel"),
+                                 story.website, s(), &bottom);
     rect->setProperty(kLinkProperty, link);
-    rect->setHitTest(true);
-    rect->setCursor(Qt::PointingHandCursor);
-    rect->setAccessibleName(story.website);
     connect(rect, &TRectangle::tapped, this, [this, rect] { LinkTap(rect); });
-    return atop + r(h) + 5;
+    return bottom;
 }
 
 int TdmItems::showCouleurLocalePhoto(QWidget *parent, int atop, int photonr, tCouleurLocale story)

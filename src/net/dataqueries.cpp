@@ -179,6 +179,12 @@ void getSQL(int sqlnr, Tdbkind dbkind)
 
 void LoadMainCats() { getSQL(8, dbMainCat); }
 
+TMainCatsEvents &MainCatsEvents()
+{
+    static TMainCatsEvents events;
+    return events;
+}
+
 void LoadSubCats(int cat)
 {
     subcatparent = cat;
@@ -204,18 +210,23 @@ void DispatchDataRecords()
 {
     toScreen(dbLastLogins, "M6", Receiver::M6_ShowList, Receiver::M6_QueryFailed);
     toScreen(dbAgenda, "K", Receiver::K_ParseAgenda, Receiver::K_QueryFailed);
-    // Main categories are taken on any page; only their own page says that they did not come.
+    // Main categories are taken on any page; their own page and the category choosers hear when
+    // they did not come.
+    const auto mainCatsFailed = [] {
+        emit MainCatsEvents().failed();
+        if (pageIs("B"))
+            receivers::Call(Receiver::B_QueryFailed);
+    };
     offer(
         dbMainCat, true,
-        [](const QString &json) {
+        [&mainCatsFailed](const QString &json) {
             // A guide without categories has not really answered either.
-            if ((!ParseMainCats(json) || maincats.isEmpty()) && pageIs("B"))
-                receivers::Call(Receiver::B_QueryFailed);
+            if (!ParseMainCats(json) || maincats.isEmpty())
+                mainCatsFailed();
+            else
+                emit MainCatsEvents().arrived();
         },
-        [] {
-            if (pageIs("B"))
-                receivers::Call(Receiver::B_QueryFailed);
-        });
+        mainCatsFailed);
     toScreen(dbAgendaEvents, "K", Receiver::K_ParseAndShowCalendarEvents, Receiver::K_QueryFailed);
 
     // The subcategory list and the category choosers; only the list says that loading failed.

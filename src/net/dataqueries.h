@@ -5,11 +5,23 @@
 
 #include "common/uCommon.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
 
 namespace dataqueries {
+
+// Tells screens how each main-category query ended, on the user-interface thread.
+class TMainCatsEvents : public QObject {
+    Q_OBJECT
+signals:
+    // The list arrived and is in `maincats`.
+    void arrived();
+    // The query got no reply, or one that is no list.
+    void failed();
+};
+TMainCatsEvents &MainCatsEvents();
 
 // Half-sizes and edges of a query box; all values in radians.
 struct TQueryBox {

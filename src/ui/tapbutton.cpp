@@ -111,8 +111,17 @@ void TTapButton::paintEvent(QPaintEvent *)
         if (!isEnabled())
             ink.setAlpha(110);
         p.setPen(ink);
-        p.setFont(font());
+        // A caption too long for the button is set smaller, down to three quarters, before it
+        // is cut short.
+        QFont f = font();
+        const int full = f.pixelSize();
+        for (int size = full; size > 0 && size * 4 >= full * 3; --size) {
+            f.setPixelSize(size);
+            if (QFontMetrics(f).horizontalAdvance(text()) <= textRect.width())
+                break;
+        }
+        p.setFont(f);
         p.drawText(textRect, int(m_textAlign) | Qt::TextSingleLine,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+                   QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
     }
 }

@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QString>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QWidget;
 
 // Shared look of the touch interface: colours, fonts and icons, all sized by the caller's scale.
@@ -21,6 +24,9 @@ inline const QColor kInk{0x20, 0x20, 0x28};
 // Buttons that carry a page's main action, and quiet explanatory text.
 inline const QColor kButtonBlue{0x1F, 0x5F, 0xBF};
 inline const QColor kMutedInk{0x5B, 0x66, 0x75};
+// An upload bar with nothing to upload: quiet, and still readable.
+inline const QColor kIdleBarFill{0xB8, 0xBE, 0xC6};
+inline const QColor kIdleBarInk{0x2E, 0x37, 0x42};
 
 // The interface font family (DejaVu Sans is installed with the application's dependencies).
 QString FontFamily();
@@ -35,6 +41,18 @@ QPixmap SvgPixmap(const QString &resourcePath, QSize logicalSize, double deviceP
 
 // Width over height of an SVG's view box (1 when unknown).
 double SvgAspect(const QString &resourcePath);
+
+// The look of a chooser (combo box) on a form: white, a light blue rounded frame, blue text, a
+// muted placeholder while nothing is chosen, and the app's chevron.
+void StyleChooser(QComboBox *box);
+
+// A check box a finger can hit: its row at least 40 units high and its box 20, with the font of
+// `designSize`, all times `scale`. `ink` colours its text (empty: the palette's).
+void SizeCheckBox(QCheckBox *box, double designSize, double scale, const QString &ink = QString());
+
+// The text a screen reader says for the clear button of a line edit (setClearButtonEnabled),
+// which shows only while the field holds text.
+void SetClearButtonText(QLineEdit *edit, const QString &text);
 
 // Makes the SVG icons available; safe to call more than once.
 void InitResources();

@@ -3,6 +3,7 @@
 #include "common/uLanguage.h"
 #include "screens/discovery/discoverykit.h"
 #include "ui/cornerbutton.h"
+#include "ui/searchedit.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
@@ -197,11 +198,17 @@ void SizeForm(const Form &form, QWidget *frame)
     form.fields->setContentsMargins(px(16), px(16), px(16), px(16));
     form.fields->setSpacing(px(8));
     for (QLineEdit *field : form.card->findChildren<QLineEdit *>()) {
-        field->setFixedHeight(px(38));
+        // A search field rounds its frame to its height.
+        if (auto *search = qobject_cast<TSearchEdit *>(field))
+            search->setFieldHeight(px(38));
+        else
+            field->setFixedHeight(px(38));
         ui::SetScaledFont(field, 13, sc);
     }
+    // The password toggles; a field's own icon buttons keep the size their field gives them.
     for (QToolButton *toggle : form.card->findChildren<QToolButton *>())
-        toggle->setFixedSize(px(38), px(38));
+        if (!qobject_cast<QLineEdit *>(toggle->parentWidget()))
+            toggle->setFixedSize(px(38), px(38));
     for (QLabel *label : form.card->findChildren<QLabel *>())
         ui::SetScaledFont(label, 13, sc);
     for (TTapButton *button : form.card->findChildren<TTapButton *>()) {

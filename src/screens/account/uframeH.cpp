@@ -66,7 +66,6 @@ TFrameH::TFrameH(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     auto *bar = new QHBoxLayout(Rectangle1);
     CheckBox1 = new QCheckBox(Rectangle1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setStyleSheet(QStringLiteral("QCheckBox { color: white; font-weight: bold; }"));
     bar->addStretch(1);
     bar->addWidget(CheckBox1);
     bar->addStretch(1);
@@ -116,7 +115,10 @@ void TFrameH::PrepareTerms()
     m_paragraphs->setContentsMargins(m, 0, m, m);
     const auto add = [this](const QString &text, bool heading, int top) {
         m_paragraphs->addSpacing(top);
-        m_paragraphs->addWidget(ParagraphLabel(m_column, text, heading));
+        QLabel *label = ParagraphLabel(m_column, text, heading);
+        m_paragraphs->addWidget(label);
+        // Shown now, not when the layout gets round to it, so the column is measured with it.
+        label->show();
     };
     for (const Paragraph &p : kTerms) {
         if (p.heading == 0 && p.body == 0) {
@@ -131,17 +133,7 @@ void TFrameH::PrepareTerms()
     add(QStringLiteral("------------"), true, m);
     add(QStringLiteral(" "), false, 1);
     m_paragraphs->addStretch(1);
-    FitTerms();
-}
-
-void TFrameH::FitTerms()
-{
-    // Wrapped paragraphs are as high as the width makes them, so the column takes the height its
-    // layout needs at the viewport's width.
-    const int w = VertScrollBox1->viewport()->width();
-    m_column->setFixedWidth(w);
-    const int needed = m_paragraphs->totalHeightForWidth(w);
-    m_column->setFixedHeight(std::max(needed, VertScrollBox1->viewport()->height()));
+    FitColumn(VertScrollBox1);
 }
 
 void TFrameH::CheckBox1Change(bool ticked)
@@ -156,11 +148,11 @@ void TFrameH::FrameResized()
 {
     SizeHeaderBar(Rectangle2, Label7);
     Rectangle1->setFixedHeight(px(48));
-    ui::SetScaledFont(CheckBox1, 15, Scale(), true);
+    ui::SizeCheckBox(CheckBox1, 15, Scale(), QStringLiteral("white"));
     SetInset(m_holder, LandscapeInset(this));
     for (QLabel *label : m_column->findChildren<QLabel *>())
         ui::SetScaledFont(label, 13, Scale(), label->font().bold());
-    FitTerms();
+    FitColumn(VertScrollBox1);
 }
 
 void TFrameH::resizeEvent(QResizeEvent *e)

@@ -36,7 +36,6 @@ protected:
 
 private:
     void FrameResized();
-    void FitTerms();
     void CheckBox1Change(bool ticked);
 
     QWidget *m_column = nullptr;

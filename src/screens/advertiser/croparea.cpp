@@ -120,6 +120,7 @@ void TCropArea::layoutFrame()
     } else if (!m_picture.isNull() && m_target == 0) {
         setPicture(m_picture);
     }
+    emit frameChanged();
 }
 
 void TCropArea::paintEvent(QPaintEvent *)

@@ -36,6 +36,8 @@ public:
 signals:
     // The user (or a call above) changed the picture or where it sits.
     void changed();
+    // The crop frame moved or took another shape (a resize, another target).
+    void frameChanged();
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -1,21 +1,27 @@
 #include "screens/advertiser/pictureeditorkit.h"
 
+#include "common/logfile.h"
 #include "common/uLanguage.h"
 #include "net/udmpictures.h"
 #include "protocol/pictures.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/discovery/discoverykit.h"
+#include "ui/shell.h"
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+#include <QSaveFile>
+#include <QScreen>
+#include <QVBoxLayout>
 
 using namespace discovery;
 
@@ -123,6 +129,58 @@ QString PermissionPageForCamera()
     return PermissionPageForLibrary();
 }
 
+void PickFromFile(IShell &shell, const PictureTaken &onPicture)
+{
+    const QString path = QFileDialog::getOpenFileName(shell.mainArea(), lan(866), QString(), PictureFileFilter());
+    if (!path.isEmpty())
+        OpenFile(shell, path, onPicture);
+}
+
+bool OpenFile(IShell &shell, const QString &path, const PictureTaken &onPicture)
+{
+    QString why;
+    const QImage picture = ReadPictureFile(path, &why);
+    if (picture.isNull()) {
+        shell.Toast(why, 3);
+        return false;
+    }
+    onPicture(picture);
+    return true;
+}
+
+void PickFromClipboard(IShell &shell, const PictureTaken &onPicture)
+{
+    const QImage picture = ClipboardPicture();
+    if (picture.isNull()) {
+        shell.Toast(lan(1268));
+        return;
+    }
+    Log(QStringLiteral("have bitmap"));
+    onPicture(picture);
+}
+
+void OpenLibrary(IShell &shell, const QString &returnPage, const PictureTaken &onPicture)
+{
+    const QString page = PermissionPageForLibrary();
+    if (!page.isEmpty())
+        shell.ShowPage(page, true, returnPage);
+    else
+        PickFromFile(shell, onPicture);
+}
+
+void OpenCamera(IShell &shell, const QString &returnPage)
+{
+    const QString page = PermissionPageForCamera();
+    if (!page.isEmpty())
+        shell.ShowPage(page, true, returnPage);
+}
+
+double ScreenScale(const QWidget *w)
+{
+    const QScreen *screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
 QImage ReadPictureFile(const QString &path, QString *why)
 {
     const QFileInfo info(path);
@@ -153,27 +211,40 @@ QImage ClipboardPicture()
 
 QString PictureFileFilter() { return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"); }
 
-void ShowStoredPicture(TCropArea *area, int welke, const QString &name)
+void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const std::function<void()> &shown)
 {
     if (!IsPlainFileName(name))
         return;
     QImage local;
     if (QFile::exists(datadir + name) && local.load(datadir + name)) {
         area->setPictureInFrame(local);
+        shown();
         return;
     }
     if (!dmpictures)
         return;
     TPictureTarget target;
     target.receiver = area;
-    target.show = [area](int, const QString &, const QImage &image, QSize) {
-        if (!area->hasPicture()) // the user picked another meanwhile
-            area->setPictureInFrame(image);
+    target.show = [area, shown](int, const QString &, const QImage &image, QSize) {
+        if (area->hasPicture()) // the user picked another meanwhile
+            return;
+        area->setPictureInFrame(image);
+        shown();
     };
     dmpictures->Get_picture2(welke, name, target);
 }
 
-QLabel *EmptyHint(QWidget *area, const QString &name)
+namespace {
+// Keeps the hint's text inside the crop frame.
+void FitHint(TCropArea *area)
+{
+    const QRectF frame = area->frameRect();
+    const int side = frame.width() > 0 ? int(frame.left()) + px(10) : px(30);
+    area->layout()->setContentsMargins(side, px(10), side, px(10));
+}
+} // namespace
+
+QLabel *EmptyHint(TCropArea *area, const QString &name)
 {
     auto *hint = new QLabel(area);
     hint->setObjectName(name);
@@ -184,7 +255,95 @@ QLabel *EmptyHint(QWidget *area, const QString &name)
     hint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto *layout = new QVBoxLayout(area);
     layout->addWidget(hint);
+    QObject::connect(area, &TCropArea::frameChanged, hint, [area] { FitHint(area); });
     return hint;
 }
 
 } // namespace pictureeditor
+
+TPictureEditorFrame::TPictureEditorFrame(IShell &shell, QWidget *owner, const QString &frameName,
+                                         const QString &pageCode)
+    : TPageFrame(shell, owner), m_pageCode(pageCode)
+{
+    setObjectName(frameName);
+    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
+    Rectangle1 = new TCropArea(this);
+    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    page->addWidget(Rectangle1, 1);
+    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
+    buttons = pictureeditor::AddButtons(this, page);
+    connect(buttons.file, &TTapButton::tapped, this, &TPictureEditorFrame::OpenFileTap);
+    connect(buttons.paste, &TTapButton::tapped, this, &TPictureEditorFrame::PasteTap);
+    connect(buttons.library, &TTapButton::tapped, this, &TPictureEditorFrame::LibraryTap);
+    connect(buttons.camera, &TTapButton::tapped, this, &TPictureEditorFrame::CameraTap);
+    connect(buttons.rotate, &TTapButton::tapped, this, [this] { RotateTap(); });
+    connect(buttons.remove, &TTapButton::tapped, this, [this] { DeleteTap(); });
+}
+
+void TPictureEditorFrame::PreShowData()
+{
+    Rectangle1->clearPicture();
+    m_changed = false;
+    ShowHint();
+}
+
+double TPictureEditorFrame::getscreenscale() const { return pictureeditor::ScreenScale(this); }
+
+void TPictureEditorFrame::OpenFileTap() { pictureeditor::PickFromFile(shell(), TakePicture()); }
+
+bool TPictureEditorFrame::OpenFile(const QString &path)
+{
+    return pictureeditor::OpenFile(shell(), path, TakePicture());
+}
+
+void TPictureEditorFrame::PasteTap() { pictureeditor::PickFromClipboard(shell(), TakePicture()); }
+
+void TPictureEditorFrame::LibraryTap() { pictureeditor::OpenLibrary(shell(), m_pageCode, TakePicture()); }
+
+void TPictureEditorFrame::CameraTap() { pictureeditor::OpenCamera(shell(), m_pageCode); }
+
+pictureeditor::PictureTaken TPictureEditorFrame::TakePicture()
+{
+    return [this](const QImage &picture) { NewPicture(picture); };
+}
+
+bool TPictureEditorFrame::Removable() const { return Rectangle1->hasPicture() || !CurrentFilename().isEmpty(); }
+
+void TPictureEditorFrame::ShowHint()
+{
+    LabelHint->setVisible(!Rectangle1->hasPicture());
+    buttons.rotate->setEnabled(Rectangle1->hasPicture());
+    buttons.remove->setEnabled(Removable());
+}
+
+void TPictureEditorFrame::ShowStored(int welke)
+{
+    pictureeditor::ShowStoredPicture(Rectangle1, welke, CurrentFilename(), [this] { ShowHint(); });
+}
+
+bool TPictureEditorFrame::WritePicture(const QImage &picture, const QString &name)
+{
+    // The log names the editor as "M2a1" or "M2a2".
+    const QString editor = m_pageCode.left(2) + m_pageCode.mid(2).toLower();
+    QSaveFile file(datadir + name);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        Log(editor + QStringLiteral(" could not save picture ") + name);
+        shell().Toast(lan(1267), 3);
+        return false;
+    }
+    Log(editor + QStringLiteral(" save picture ") + name);
+    return true;
+}
+
+void TPictureEditorFrame::FrameResized()
+{
+    SizeHeaderBar(Rectangle2, Label7);
+    pictureeditor::SizeButtons(buttons);
+    ui::SetScaledFont(LabelHint, 14, Scale());
+}
+
+void TPictureEditorFrame::resizeEvent(QResizeEvent *e)
+{
+    TPageFrame::resizeEvent(e);
+    FrameResized();
+}

@@ -10,8 +10,10 @@
 #include "net/requestglobals.h"
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
+#include "screens/account/accountform.h"
 #include "screens/advertiser/uploadrefusal.h"
 #include "screens/discovery/discoverykit.h"
+#include "screens/shared/categorywait.h"
 #include "screens/shared/citysearch.h"
 #include "ui/searchedit.h"
 #include "ui/shell.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,7 +39,6 @@ namespace {
 
 constexpr int kCityRequester = 2;
 const QColor kUploadRed{0xD3, 0x2F, 0x2F};
-const QColor kUploadRedIdle{0xE8, 0xA6, 0xA6};
 
 QString &KeywordOf(tItem &item, int n)
 {
@@ -84,8 +86,12 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     m_card->setObjectName(QStringLiteral("MetaCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("#MetaCard { background: white; border-radius: 12px; }"));
-    m_card->setMaximumWidth(560);
-    rows->insertWidget(0, m_card, 0, Qt::AlignHCenter);
+    // The card fills a phone's width and stays a readable column, centred, on wide windows.
+    auto *centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addWidget(m_card, 1);
+    centre->addStretch();
+    rows->insertLayout(0, centre);
     m_fields = new QVBoxLayout(m_card);
     BuildCard();
     page->addWidget(InsetHolder(this, m_scroll), 1);
@@ -102,9 +108,6 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TFrameF::Blink);
-    CategoryWait = new QTimer(this);
-    CategoryWait->setInterval(200);
-    connect(CategoryWait, &QTimer::timeout, this, &TFrameF::WaitForCategories);
 }
 
 QLabel *TFrameF::Caption(const QString &name)
@@ -127,6 +130,9 @@ void TFrameF::BuildCard()
     ComboBox2 = new QComboBox(m_card);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     mainCaption->setBuddy(ComboBox2);
+    CategoryWait = new TCategoryWait(m_card);
+    // The categories may arrive after the ad was shown: its category is chosen then.
+    connect(CategoryWait, &TCategoryWait::ready, this, &TFrameF::FillMainCategories);
 
     SubCatPanel = new QWidget(m_card);
     SubCatPanel->setObjectName(QStringLiteral("SubCatPanel"));
@@ -138,6 +144,8 @@ void TFrameF::BuildCard()
     m_captions.append(subCaption);
     ComboBox3 = new QComboBox(SubCatPanel);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    for (QComboBox *box : {ComboBox1, ComboBox2, ComboBox3})
+        ui::StyleChooser(box);
     subCaption->setBuddy(ComboBox3);
     sub->addWidget(subCaption);
     sub->addWidget(ComboBox3);
@@ -152,9 +160,8 @@ void TFrameF::BuildCard()
 
     QLabel *keywordCaption = Caption(QStringLiteral("Label6"));
     for (int n = 0; n < kKeywordCount; ++n) {
-        KeywordEdit[n] = new QLineEdit(m_card);
-        KeywordEdit[n]->setObjectName(QStringLiteral("KeywordEdit%1").arg(n + 1));
-        KeywordEdit[n]->setMaxLength(kKeywordLength);
+        // Framed as the fields of the other forms.
+        KeywordEdit[n] = accountform::Field(m_card, QStringLiteral("KeywordEdit%1").arg(n + 1), kKeywordLength);
         KeywordEdit[n]->setClearButtonEnabled(true);
     }
     keywordCaption->setBuddy(KeywordEdit[0]);
@@ -167,8 +174,8 @@ void TFrameF::BuildCard()
     PromoLabel->setTextFormat(Qt::PlainText);
     PromoLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{languageCaption, ComboBox1, mainCaption, ComboBox2, SubCatPanel,
-                                                       cityCaption, Edit1, keywordCaption})
+    for (QWidget *w : std::initializer_list<QWidget *>{languageCaption, ComboBox1, mainCaption, ComboBox2, CategoryWait,
+                                                       SubCatPanel, cityCaption, Edit1, keywordCaption})
         m_fields->addWidget(w);
     for (QLineEdit *edit : KeywordEdit)
         m_fields->addWidget(edit);
@@ -253,22 +260,7 @@ void TFrameF::FillLanguages()
             ComboBox1->addItem(l.abbr + QStringLiteral("- ") + l.language, l.abbr.left(2));
 }
 
-void TFrameF::FillMainCategories()
-{
-    ComboBox2->clear();
-    for (const tMainCat &c : maincats)
-        ComboBox2->addItem(QString(c.title).replace(QStringLiteral("&&"), QStringLiteral("&")), c.id);
-    // The categories may arrive after the ad was shown: choose its category then.
-    ComboBox2->setCurrentIndex(ComboBox2->findData(LocalMainCat_ID));
-}
-
-void TFrameF::WaitForCategories()
-{
-    if (maincats.isEmpty())
-        return;
-    CategoryWait->stop();
-    FillMainCategories();
-}
+void TFrameF::FillMainCategories() { TCategoryWait::FillChooser(ComboBox2, LocalMainCat_ID); }
 
 void TFrameF::SetLan()
 {
@@ -290,6 +282,7 @@ void TFrameF::SetLan()
     for (int n = 0; n < kKeywordCount; ++n) {
         KeywordEdit[n]->setPlaceholderText(lan(276) + QStringLiteral("#%1").arg(n + 1));
         KeywordEdit[n]->setAccessibleName(lan(276) + QStringLiteral("#%1").arg(n + 1));
+        ui::SetClearButtonText(KeywordEdit[n], lan(1104));
     }
     CheckBox1->setText(lan(236));
     CheckBox2->setText(lan(237));
@@ -298,6 +291,7 @@ void TFrameF::SetLan()
     UploadBar->setText(lan(474));
     UploadBar->setAccessibleName(lan(474));
     PromoLabel->setAccessibleName(lan(1243).arg(QString()));
+    CategoryWait->SetLan();
     // Languages and categories may have arrived since the screen was made.
     if (ComboBox1->count() == 0)
         FillLanguages();
@@ -319,6 +313,7 @@ void TFrameF::PreShowData()
     CheckBox2->setChecked(false);
     PromoLabel->hide();
     UploadBar->setEnabled(false);
+    UploadBar->setFill(ui::kIdleBarFill);
     Timer1->stop();
     SetBarInk(false);
     FrameResized();
@@ -332,14 +327,8 @@ void TFrameF::ShowData()
         metaitem.MainCat_ID = kAgendaCategory;
     LocalMainCat_ID = metaitem.MainCat_ID;
     LocalSubCat_ID = metaitem.SubCat_ID;
-    if (ComboBox2->count() != maincats.size())
+    if (CategoryWait->Ensure())
         FillMainCategories();
-    ComboBox2->setCurrentIndex(ComboBox2->findData(metaitem.MainCat_ID));
-    if (maincats.isEmpty()) {
-        // They come with the start of the program; ask again when they did not arrive.
-        dataqueries::LoadMainCats();
-        CategoryWait->start();
-    }
     ChooseMainCategory(metaitem.MainCat_ID, false);
     CitySearch->ShowCity(metaitem.city_name, metaitem.city_id);
     for (int n = 0; n < kKeywordCount; ++n)
@@ -435,11 +424,12 @@ void TFrameF::Update_upload()
 {
     const bool changed = !SameMeta(metaitem, selecteditem);
     UploadBar->setEnabled(changed);
-    UploadBar->setFill(changed ? kUploadRed : kUploadRedIdle);
+    UploadBar->setFill(changed ? kUploadRed : ui::kIdleBarFill);
     unsavedchanges = changed ? 1 : 0;
     if (changed) {
         if (!Timer1->isActive())
             Timer1->start();
+        SetBarInk(m_inkBlack);
     } else {
         Timer1->stop();
         SetBarInk(false);
@@ -457,7 +447,7 @@ void TFrameF::Blink()
 void TFrameF::SetBarInk(bool black)
 {
     m_inkBlack = black;
-    UploadBar->setTextColor(black ? Qt::black : Qt::white);
+    UploadBar->setTextColor(!UploadBar->isEnabled() ? ui::kIdleBarInk : black ? Qt::black : Qt::white);
 }
 
 int TFrameF::SaveFields()
@@ -540,14 +530,13 @@ void TFrameF::FrameResized()
         edit->setFixedHeight(px(38));
         ui::SetScaledFont(edit, 14, sc);
     }
-    for (QCheckBox *box : {CheckBox1, CheckBox2}) {
-        box->setMinimumHeight(px(36));
-        ui::SetScaledFont(box, 14, sc);
-    }
+    for (QCheckBox *box : {CheckBox1, CheckBox2})
+        ui::SizeCheckBox(box, 14, sc);
     ui::SetScaledFont(PromoLabel, 13, sc);
     UploadBar->setFixedHeight(px(48));
     ui::SetScaledFont(UploadBar, 16, sc, true);
     CitySearch->setScale(sc);
-    m_card->setMinimumWidth(qMin(px(560), qMax(0, m_scroll->viewport()->width() - px(10))));
+    CategoryWait->setScale(sc);
+    m_card->setMaximumWidth(px(560));
     FitColumn(m_scroll);
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
+class TCategoryWait;
 class TCitySearch;
 class TSearchEdit;
 class TTapButton;
@@ -60,8 +61,8 @@ public:
     QCheckBox *CheckBox2 = nullptr; // allow public comments
     QLabel *PromoLabel = nullptr;
     TTapButton *UploadBar = nullptr;
-    QTimer *Timer1 = nullptr;       // blink of the upload bar
-    QTimer *CategoryWait = nullptr; // the categories had not arrived when the ad was shown
+    QTimer *Timer1 = nullptr;              // blink of the upload bar
+    TCategoryWait *CategoryWait = nullptr; // the categories had not arrived when the ad was shown
     TCitySearch *CitySearch = nullptr;
 
     // Screen state.
@@ -79,7 +80,6 @@ private:
     void FrameResized();
     void FillLanguages();
     void FillMainCategories();
-    void WaitForCategories();
     void SelectLanguage(const QString &code);
     void ChooseMainCategory(int id, bool fresh);
     void ShowKeywordFields();

@@ -12,36 +12,17 @@
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QSaveFile>
-#include <QScreen>
-#include <QVBoxLayout>
 
 using namespace discovery;
 using namespace cropgeometry;
 
-TFrameM2A1::TFrameM2A1(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameM2A1::TFrameM2A1(IShell &shell, QWidget *owner)
+    : TPictureEditorFrame(shell, owner, QStringLiteral("TFrameM2A1"), QStringLiteral("M2A1"))
 {
-    setObjectName(QStringLiteral("TFrameM2A1"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
-    Rectangle1 = new TCropArea(this);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    page->addWidget(Rectangle1, 1);
-    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
-    buttons = pictureeditor::AddButtons(this, page);
     connect(Rectangle1, &TCropArea::changed, this, &TFrameM2A1::MarkChanged);
-    connect(buttons.file, &TTapButton::tapped, this, &TFrameM2A1::OpenFileTap);
-    connect(buttons.paste, &TTapButton::tapped, this, &TFrameM2A1::PasteTap);
-    connect(buttons.library, &TTapButton::tapped, this, &TFrameM2A1::LibraryTap);
-    connect(buttons.camera, &TTapButton::tapped, this, &TFrameM2A1::CameraTap);
-    connect(buttons.rotate, &TTapButton::tapped, this, &TFrameM2A1::RotateTap);
-    connect(buttons.remove, &TTapButton::tapped, this, &TFrameM2A1::DeleteTap);
     SetLan();
 }
-
-void TFrameM2A1::initFrame() {}
 
 void TFrameM2A1::SetLan()
 {
@@ -65,13 +46,6 @@ QString TFrameM2A1::TitleText() const
     return QString();
 }
 
-void TFrameM2A1::PreShowData()
-{
-    Rectangle1->clearPicture();
-    m_changed = false;
-    ShowHint();
-}
-
 void TFrameM2A1::ShowData()
 {
     Rectangle1->setTarget(picturetarget);
@@ -82,9 +56,9 @@ void TFrameM2A1::ShowData()
                      : picturetarget == 2 ? 2
                      : picturetarget == 3 ? 20
                                           : 200 + picturetarget - 100;
-    const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & 4);
+    const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & gallery::kDeletePicture);
     if (!deleted)
-        pictureeditor::ShowStoredPicture(Rectangle1, kind, CurrentFilename());
+        ShowStored(kind);
     ShowHint();
     FrameResized();
     Rectangle1->setFocus(Qt::OtherFocusReason);
@@ -127,72 +101,13 @@ void TFrameM2A1::ReduceSizeAndSave(int atarget)
     const QString name = OutputFileName(atarget);
     if (name.isEmpty())
         return;
-    const QImage cut = Rectangle1->cut(OutputSize(atarget));
-    QSaveFile file(datadir + name);
-    if (!file.open(QIODevice::WriteOnly) || !cut.save(&file, "PNG") || !file.commit()) {
-        Log(QStringLiteral("M2a1 could not save picture ") + name);
-        shell().Toast(lan(1267), 3);
+    if (!WritePicture(Rectangle1->cut(OutputSize(atarget)), name))
         return;
-    }
-    Log(QStringLiteral("M2a1 save picture ") + name);
     SetNewFilename(name);
     m_changed = false;
 }
 
 void TFrameM2A1::ChangSizeByKeyboard(int key) { Rectangle1->ChangSizeByKeyboard(key); }
-
-double TFrameM2A1::getscreenscale() const
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-void TFrameM2A1::OpenFileTap()
-{
-    const QString path = QFileDialog::getOpenFileName(this, lan(866), QString(), pictureeditor::PictureFileFilter());
-    if (!path.isEmpty())
-        OpenFile(path);
-}
-
-bool TFrameM2A1::OpenFile(const QString &path)
-{
-    QString why;
-    const QImage picture = pictureeditor::ReadPictureFile(path, &why);
-    if (picture.isNull()) {
-        shell().Toast(why, 3);
-        return false;
-    }
-    NewPicture(picture);
-    return true;
-}
-
-void TFrameM2A1::PasteTap()
-{
-    const QImage picture = pictureeditor::ClipboardPicture();
-    if (picture.isNull()) {
-        shell().Toast(lan(1268));
-        return;
-    }
-    Log(QStringLiteral("have bitmap"));
-    NewPicture(picture);
-}
-
-void TFrameM2A1::LibraryTap()
-{
-    const QString page = pictureeditor::PermissionPageForLibrary();
-    if (!page.isEmpty()) {
-        shell().ShowPage(page, true, QStringLiteral("M2A1"));
-        return;
-    }
-    OpenFileTap(); // the platform's picker serves as the library
-}
-
-void TFrameM2A1::CameraTap()
-{
-    const QString page = pictureeditor::PermissionPageForCamera();
-    if (!page.isEmpty())
-        shell().ShowPage(page, true, QStringLiteral("M2A1"));
-}
 
 void TFrameM2A1::RotateTap() { Rectangle1->rotate(); }
 
@@ -223,22 +138,9 @@ void TFrameM2A1::MarkChanged()
         gallery::MarkNewPicture(picturetarget - 100);
 }
 
-void TFrameM2A1::ShowHint()
+bool TFrameM2A1::Removable() const
 {
-    LabelHint->setVisible(!Rectangle1->hasPicture());
-    buttons.rotate->setEnabled(Rectangle1->hasPicture());
-}
-
-void TFrameM2A1::FrameResized()
-{
-    SizeHeaderBar(Rectangle2, Label7);
-    pictureeditor::SizeButtons(buttons);
-    ui::SetScaledFont(LabelHint, 14, Scale());
-    Rectangle1->layout()->setContentsMargins(px(30), px(10), px(30), px(10));
-}
-
-void TFrameM2A1::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
+    // A gallery picture marked for deletion is gone already.
+    const bool deleted = IsGallery(picturetarget) && (etalage[picturetarget - 100].gewijzigd & gallery::kDeletePicture);
+    return Rectangle1->hasPicture() || (!CurrentFilename().isEmpty() && !deleted);
 }

@@ -10,13 +10,7 @@
 #include "ui/tapbutton.h"
 #include "ui/uistyle.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
-#include <QSaveFile>
-#include <QScreen>
-#include <QVBoxLayout>
 
 using namespace discovery;
 
@@ -37,29 +31,15 @@ QString *PhotoField(int target)
 
 } // namespace
 
-TFrameM2A2::TFrameM2A2(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
+TFrameM2A2::TFrameM2A2(IShell &shell, QWidget *owner)
+    : TPictureEditorFrame(shell, owner, QStringLiteral("TFrameM2A2"), QStringLiteral("M2A2"))
 {
-    setObjectName(QStringLiteral("TFrameM2A2"));
-    QVBoxLayout *page = PageColumn(this, QStringLiteral("Rectangle2"), QStringLiteral("Label7"), &Rectangle2, &Label7);
-    Rectangle1 = new TCropArea(this);
-    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    page->addWidget(Rectangle1, 1);
-    LabelHint = pictureeditor::EmptyHint(Rectangle1, QStringLiteral("LabelHint"));
-    buttons = pictureeditor::AddButtons(this, page);
-    connect(buttons.file, &TTapButton::tapped, this, &TFrameM2A2::OpenFileTap);
-    connect(buttons.paste, &TTapButton::tapped, this, &TFrameM2A2::PasteTap);
-    connect(buttons.library, &TTapButton::tapped, this, &TFrameM2A2::LibraryTap);
-    connect(buttons.camera, &TTapButton::tapped, this, &TFrameM2A2::CameraTap);
-    connect(buttons.rotate, &TTapButton::tapped, this, &TFrameM2A2::RotateTap);
-    connect(buttons.remove, &TTapButton::tapped, this, &TFrameM2A2::DeleteTap);
     SetLan();
 }
 
 int TFrameM2A2::FetchKind(int target) { return 10 + target; }
 
 QString TFrameM2A2::OutputFileName(int target) { return QStringLiteral("aphoto%1.png").arg(target); }
-
-void TFrameM2A2::initFrame() {}
 
 void TFrameM2A2::SetLan()
 {
@@ -69,18 +49,11 @@ void TFrameM2A2::SetLan()
     Rectangle1->setAccessibleName(lan(1269));
 }
 
-void TFrameM2A2::PreShowData()
-{
-    Rectangle1->clearPicture();
-    m_changed = false;
-    ShowHint();
-}
-
 void TFrameM2A2::ShowData()
 {
     Label7->setText(lan(193) + QStringLiteral(" #%1").arg(phototarget));
     m_changed = false;
-    pictureeditor::ShowStoredPicture(Rectangle1, FetchKind(phototarget), CurrentFilename());
+    ShowStored(FetchKind(phototarget));
     ShowHint();
     FrameResized();
 }
@@ -111,68 +84,10 @@ void TFrameM2A2::ReduceSizeAndSave(int atarget)
     const QSize size = cropgeometry::PhotoSize(picture.size());
     const QImage out =
         size == picture.size() ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QSaveFile file(datadir + name);
-    if (!file.open(QIODevice::WriteOnly) || !out.save(&file, "PNG") || !file.commit()) {
-        Log(QStringLiteral("M2a2 could not save picture ") + name);
-        shell().Toast(lan(1267), 3);
+    if (!WritePicture(out, name))
         return;
-    }
-    Log(QStringLiteral("M2a2 save picture ") + name);
     SetNewFilename(name);
     m_changed = false;
-}
-
-double TFrameM2A2::getscreenscale() const
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-void TFrameM2A2::OpenFileTap()
-{
-    const QString path = QFileDialog::getOpenFileName(this, lan(866), QString(), pictureeditor::PictureFileFilter());
-    if (!path.isEmpty())
-        OpenFile(path);
-}
-
-bool TFrameM2A2::OpenFile(const QString &path)
-{
-    QString why;
-    const QImage picture = pictureeditor::ReadPictureFile(path, &why);
-    if (picture.isNull()) {
-        shell().Toast(why, 3);
-        return false;
-    }
-    NewPicture(picture);
-    return true;
-}
-
-void TFrameM2A2::PasteTap()
-{
-    const QImage picture = pictureeditor::ClipboardPicture();
-    if (picture.isNull()) {
-        shell().Toast(lan(1268));
-        return;
-    }
-    Log(QStringLiteral("have bitmap"));
-    NewPicture(picture);
-}
-
-void TFrameM2A2::LibraryTap()
-{
-    const QString page = pictureeditor::PermissionPageForLibrary();
-    if (!page.isEmpty()) {
-        shell().ShowPage(page, true, QStringLiteral("M2A2"));
-        return;
-    }
-    OpenFileTap();
-}
-
-void TFrameM2A2::CameraTap()
-{
-    const QString page = pictureeditor::PermissionPageForCamera();
-    if (!page.isEmpty())
-        shell().ShowPage(page, true, QStringLiteral("M2A2"));
 }
 
 void TFrameM2A2::RotateTap()
@@ -196,24 +111,4 @@ void TFrameM2A2::NewPicture(const QImage &picture)
     Rectangle1->setPicture(picture);
     m_changed = true;
     ShowHint();
-}
-
-void TFrameM2A2::ShowHint()
-{
-    LabelHint->setVisible(!Rectangle1->hasPicture());
-    buttons.rotate->setEnabled(Rectangle1->hasPicture());
-}
-
-void TFrameM2A2::FrameResized()
-{
-    SizeHeaderBar(Rectangle2, Label7);
-    pictureeditor::SizeButtons(buttons);
-    ui::SetScaledFont(LabelHint, 14, Scale());
-    Rectangle1->layout()->setContentsMargins(px(30), px(10), px(30), px(10));
-}
-
-void TFrameM2A2::resizeEvent(QResizeEvent *e)
-{
-    TPageFrame::resizeEvent(e);
-    FrameResized();
 }

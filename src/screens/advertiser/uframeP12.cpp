@@ -18,6 +18,7 @@
 #include "ui/tapbutton.h"
 #include "ui/timage.h"
 #include "ui/trectangle.h"
+#include "ui/uistyle.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -478,6 +479,8 @@ void TFrameP12::LayoutShopWindow()
     m_thumbMark->lower();
 
     ViewState->setGeometry(margin, h / 2 - px(60), w - 2 * margin, px(80));
+    ui::SetScaledFont(ViewState, 15, Scale());
+    ui::SetScaledFont(ViewRetry, 14, Scale(), true);
     ViewRetry->setCornerRadius(px(6));
     ViewRetry->setGeometry((w - px(140)) / 2, h / 2 + px(30), px(140), px(38));
 }
@@ -755,7 +758,9 @@ void TFrameP12::ToonGewijzigd()
         m_blinkDark = false;
     }
     Label4->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
-                              .arg(pending && m_blinkDark ? QStringLiteral("black") : QStringLiteral("white")));
+                              .arg(!pending      ? ui::kIdleBarInk.name()
+                                   : m_blinkDark ? QStringLiteral("black")
+                                                 : QStringLiteral("white")));
     if (gallery_editmode)
         unsavedchanges = pending ? 1 : 0;
 }

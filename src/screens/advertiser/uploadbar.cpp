@@ -1,6 +1,7 @@
 #include "screens/advertiser/uploadbar.h"
 
 #include "ui/trectangle.h"
+#include "ui/uistyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +10,6 @@ namespace uploadbar {
 
 namespace {
 const QColor kArmedRed{0xD3, 0x2F, 0x2F};
-const QColor kIdleGrey{0xB8, 0xBE, 0xC6};
 } // namespace
 
 TRectangle *Build(QWidget *parent, QLabel **label)
@@ -31,7 +31,7 @@ TRectangle *Build(QWidget *parent, QLabel **label)
 void Arm(TRectangle *bar, bool armed)
 {
     bar->setEnabled(armed);
-    bar->setFill(armed ? kArmedRed : kIdleGrey);
+    bar->setFill(armed ? kArmedRed : ui::kIdleBarFill);
 }
 
 } // namespace uploadbar

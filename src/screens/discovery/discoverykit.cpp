@@ -275,8 +275,13 @@ void FitColumn(QScrollArea *area)
     const int w = area->viewport()->width();
     column->setFixedWidth(w);
     column->setMinimumHeight(0);
-    column->adjustSize();
-    column->resize(w, std::max(column->sizeHint().height(), area->viewport()->height()));
+    column->setMaximumHeight(QWIDGETSIZE_MAX);
+    // Wrapped texts are as high as this width makes them; the size hint assumes another width and
+    // would cut their last lines off.
+    const QLayout *layout = column->layout();
+    const int needed =
+        layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : column->sizeHint().height();
+    column->resize(w, std::max(needed, area->viewport()->height()));
 }
 
 TdmItems *Items(IShell &shell)

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace citysearch {
 
@@ -49,9 +51,35 @@ bool MustSearch(const QString &text, const QString &before, bool listHasLines)
 } // namespace citysearch
 
 namespace {
-constexpr int kVisibleRows = 6;
-constexpr int kRowHeight = 20; // design sizes, times the display scale
+constexpr int kVisibleRows = 5;
+// Design sizes, times the display scale: a row a finger can hit on a phone.
+constexpr int kRowHeight = 44;
 constexpr int kFontSize = 14;
+constexpr int kPinSize = 18;
+const QColor kPlaceBlue{0x00, 0x00, 0xFF};
+
+// The red pin the app marks places with, drawn at `side` logical pixels.
+QIcon PinIcon(int side, qreal dpr)
+{
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 24.0, side / 24.0);
+    QPainterPath pin;
+    pin.moveTo(12, 22);
+    pin.cubicTo(12, 22, 4.5, 14.4, 4.5, 9.2);
+    pin.cubicTo(4.5, 5, 7.8, 2, 12, 2);
+    pin.cubicTo(16.2, 2, 19.5, 5, 19.5, 9.2);
+    pin.cubicTo(19.5, 14.4, 12, 22, 12, 22);
+    p.fillPath(pin, QColor(0xD9, 0x3A, 0x3A));
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(12, 9.2), 2.8, 2.8);
+    p.end();
+    return QIcon(pixmap);
+}
 } // namespace
 
 TCitySearch::TCitySearch(TSearchEdit *field, int requester, Receiver receiver, const QString &listName)
@@ -62,10 +90,15 @@ TCitySearch::TCitySearch(TSearchEdit *field, int requester, Receiver receiver, c
     m_list->setAccessibleName(listName);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #9aa5b1;"
-                                         " border-radius: 4px; }"
-                                         "QListWidget::item { padding-left: 6px; }"
-                                         "QListWidget::item:selected { background: #dde8f7; }"));
+    m_list->setUniformItemSizes(true);
+    // A card like the app's fields: white, a light blue edge, a line between the places.
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #B0C4DE;"
+                                         " border-radius: 8px; outline: none; }"
+                                         "QListWidget::item { border-bottom: 1px solid #E3EAF3; padding-left: 8px;"
+                                         " color: #0000FF; }"
+                                         "QListWidget::item:last { border-bottom: none; }"
+                                         "QListWidget::item:hover, QListWidget::item:selected {"
+                                         " background: #E8F0FE; color: #0000FF; }"));
     m_list->hide();
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { Choose(m_list->row(item)); });
     connect(field, &QLineEdit::textEdited, this, [this] { Typing(); });
@@ -85,7 +118,7 @@ void TCitySearch::ShowCity(const QString &text, int cityId)
     m_field->setText(text);
     m_field->setTag(cityId);
     m_lasttext.clear();
-    HideList();
+    Settled();
 }
 
 QString TCitySearch::TypedText() const { return m_field ? m_field->text().trimmed().toUpper() : QString(); }
@@ -98,6 +131,8 @@ void TCitySearch::Typing()
         m_field->setTag(0);
         emit edited();
     }
+    // Letters typed while a lookup is out are asked for when its answer is in.
+    m_typedMeanwhile = m_typedMeanwhile || m_busy;
     const QString text = TypedText();
     if (text.isEmpty()) {
         HideList();
@@ -130,7 +165,11 @@ void TCitySearch::Search(const QString &text)
     }
     m_waiting = false;
     m_busy = true;
+    m_askedShown = m_shown;
     dmhttp->NewGetData(ckUDP, false, m_requester, citysearch::Request(text));
+    // Over the relay the lookup ran at once; when it found no answer, nothing is on its way.
+    if (!dmhttp->udpTaskRunning() && idle.have_udp.load(std::memory_order_acquire) != m_requester)
+        m_busy = false;
 }
 
 void TCitySearch::WatchTransport()
@@ -139,7 +178,13 @@ void TCitySearch::WatchTransport()
         return;
     m_watched = dmhttp;
     connect(dmhttp, &Tdmhttp::activity, this, [this](int delta) {
-        if (delta >= 0)
+        // Only the end of the lookup channel's exchange counts: the end of a data query or a post
+        // says nothing about this lookup.
+        if (delta >= 0 || !dmhttp || dmhttp->udpTaskRunning())
+            return;
+        // An answer that waits for the idle pass comes through ProcessCitylist; asking anew now
+        // would clear it before it is handed over.
+        if (m_busy && idle.have_udp.load(std::memory_order_acquire) == m_requester)
             return;
         // A lookup that ended without a reply must not keep the field from asking again.
         m_busy = false;
@@ -154,10 +199,17 @@ void TCitySearch::AskWhenChannelFree()
     if (!dmhttp || dmhttp->udpTaskRunning() || m_busy)
         return;
     const QString text = TypedText();
+    if (m_waiting) {
+        Search(text.isEmpty() ? m_askedFor : text);
+        return;
+    }
+    if (!m_typedMeanwhile)
+        return;
+    m_typedMeanwhile = false;
     const bool stale = !text.isEmpty() && text != m_askedFor
                        && (m_askedFor.isEmpty() || !text.startsWith(m_askedFor) || m_list->count() > 0);
-    if (m_waiting || stale)
-        Search(text.isEmpty() ? m_askedFor : text);
+    if (stale)
+        Search(text);
 }
 
 void TCitySearch::ProcessCitylist(const QString &reply)
@@ -165,33 +217,41 @@ void TCitySearch::ProcessCitylist(const QString &reply)
     m_busy = false;
     m_list->clear();
     m_places = citysearch::ParseReply(reply);
-    // A late answer to a text the user has cleared meanwhile shows nothing.
+    // A late answer to a text the user has cleared meanwhile shows nothing, nor one asked before
+    // the field showed a place (a choice, or the screen's own).
     const bool cleared = !m_askedFor.isEmpty() && TypedText().isEmpty();
-    if (m_places.isEmpty() || !m_field || cleared) {
+    const bool outdated = m_askedShown != m_shown;
+    if (m_places.isEmpty() || !m_field || cleared || outdated) {
         m_places.clear();
         m_list->hide();
     } else {
         QFont font = m_list->font();
         font.setBold(true);
         font.setPixelSize(qMax(1, qRound(kFontSize * m_scale)));
+        const int pin = qRound(kPinSize * m_scale);
+        m_list->setIconSize(QSize(pin, pin));
+        const QIcon icon = PinIcon(pin, m_list->devicePixelRatioF());
         for (const TCityChoice &place : m_places) {
-            auto *item = new QListWidgetItem(place.zoekstring, m_list);
+            auto *item = new QListWidgetItem(icon, place.zoekstring, m_list);
             item->setData(Qt::UserRole, place.id);
+            item->setData(Qt::AccessibleTextRole, place.zoekstring);
             item->setFont(font);
-            item->setForeground(QColor(0x00, 0x00, 0xFF));
-            item->setSizeHint(QSize(0, qRound(kRowHeight * m_scale)));
+            item->setForeground(kPlaceBlue);
+            item->setSizeHint(QSize(0, RowHeight()));
         }
         PlaceList();
     }
     AskWhenChannelFree();
 }
 
+int TCitySearch::RowHeight() const { return qRound(kRowHeight * m_scale); }
+
 void TCitySearch::PlaceList()
 {
     if (!m_field || m_list->count() == 0)
         return;
     const int rows = qMin(m_list->count(), kVisibleRows);
-    const int height = rows * qRound(kRowHeight * m_scale) + 2 * m_list->frameWidth() + 2;
+    const int height = rows * RowHeight() + 2 * m_list->frameWidth() + 2;
     const QRect field = m_field->geometry();
     m_list->setGeometry(field.left(), field.bottom() + 1, field.width(), height);
     m_list->show();
@@ -205,6 +265,15 @@ void TCitySearch::HideList()
     m_places.clear();
 }
 
+void TCitySearch::Settled()
+{
+    // What was asked or waiting for the text before answers nothing now.
+    ++m_shown;
+    m_waiting = false;
+    m_typedMeanwhile = false;
+    HideList();
+}
+
 void TCitySearch::Choose(int row)
 {
     if (row < 0 || row >= m_places.size() || !m_field)
@@ -213,6 +282,6 @@ void TCitySearch::Choose(int row)
     m_field->setText(place.zoekstring);
     m_field->setTag(place.id);
     m_lasttext = TypedText();
-    HideList();
+    Settled();
     emit chosen(place);
 }

@@ -80,16 +80,22 @@ private:
     void AskWhenChannelFree();
     void WatchTransport();
     void PlaceList();
+    // The field shows a place now (chosen, or the screen's): earlier lookups answer nothing.
+    void Settled();
+    int RowHeight() const;
     QString TypedText() const;
 
     QPointer<TSearchEdit> m_field;
     QListWidget *m_list = nullptr;
     int m_requester;
     Receiver m_receiver;
-    bool m_busy = false;    // a lookup of this field is on its way
-    bool m_waiting = false; // a lookup waits for the channel
-    QString m_lasttext;     // the last text typed, upper case
-    QString m_askedFor;     // the text of the lookup on its way
+    bool m_busy = false;           // a lookup of this field is on its way
+    bool m_waiting = false;        // a lookup waits for the channel
+    bool m_typedMeanwhile = false; // the field changed while a lookup was out
+    QString m_lasttext;            // the last text typed, upper case
+    QString m_askedFor;            // the text of the lookup on its way
+    int m_shown = 0;               // counts the places the field was given
+    int m_askedShown = 0;          // m_shown when the lookup on its way was sent
     QList<TCityChoice> m_places;
     QPointer<Tdmhttp> m_watched;
     double m_scale = 1;

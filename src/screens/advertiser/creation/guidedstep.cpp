@@ -188,7 +188,7 @@ void TGuidedStep::FrameResized()
         ui::SetScaledFont(box, 14, sc);
     }
     for (QCheckBox *box : m_form.card->findChildren<QCheckBox *>())
-        ui::SetScaledFont(box, 14, sc);
+        ui::SizeCheckBox(box, 14, sc);
 }
 
 void TGuidedStep::resizeEvent(QResizeEvent *e)

@@ -45,6 +45,7 @@ void TFrameQ5::SetStepTexts()
     Edit1->setAccessibleName(lan(265));
     Label2->setText(lan(266));
     Edit2->setAccessibleName(lan(266));
+    Edit2->setPlaceholderText(lan(1241));
     Edit2->setActionTexts(lan(362), lan(1104));
 }
 

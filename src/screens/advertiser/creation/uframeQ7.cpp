@@ -12,8 +12,11 @@ TFrameQ7::TFrameQ7(IShell &shell, QWidget *owner) : TGuidedStep(shell, owner, QS
     Label2 = AddText(QStringLiteral("Label2"));
     ListBox1 = new QListWidget(Card());
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #B0C4DE; border-radius: 8px; }"
-                                           "QListWidget::item { padding: 6px; color: #0000FF; }"
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #B0C4DE; border-radius: 8px;"
+                                           " background: white; outline: none; }"
+                                           "QListWidget::item { padding-left: 10px; color: #0000FF;"
+                                           " border-bottom: 1px solid #E3EAF3; }"
                                            "QListWidget::item:selected { background: #1E90FF; color: white; }"));
     AddRow(ListBox1);
     SetLan();
@@ -34,6 +37,7 @@ void TFrameQ7::FillFromItem()
         if (language.available <= 0)
             continue;
         auto *item = new QListWidgetItem(language.abbr + QStringLiteral("- ") + language.language, ListBox1);
+        item->setSizeHint(QSize(0, discovery::px(44))); // a row a finger can hit
         if (item->text().left(2).toUpper() == wanted)
             ListBox1->setCurrentItem(item);
     }

@@ -7,8 +7,10 @@
 #include "net/dataqueries.h"
 #include "net/receivers.h"
 #include "screens/discovery/discoverykit.h"
+#include "screens/shared/categorywait.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
+#include "ui/uistyle.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,9 +24,7 @@ QComboBox *Chooser(QWidget *parent, const QString &name)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #B0C4DE; border-radius: 8px; padding: 0 10px;"
-                                      " background: white; color: #0000FF; }"
-                                      "QComboBox::drop-down { border: none; width: 28px; }"));
+    ui::StyleChooser(box);
     return box;
 }
 
@@ -39,6 +39,12 @@ TFrameQ9::TFrameQ9(IShell &shell, QWidget *owner) : TGuidedStep(shell, owner, QS
 {
     ComboBox1 = Chooser(Card(), QStringLiteral("ComboBox1"));
     AddRow(ComboBox1);
+    CategoryWait = new TCategoryWait(Card());
+    AddRow(CategoryWait);
+    connect(CategoryWait, &TCategoryWait::ready, this, [this] {
+        if (ComboBox1->currentIndex() < 0)
+            FillMainCategories();
+    });
 
     SubPanel = new QWidget(Card());
     SubPanel->setObjectName(QStringLiteral("SubPanel"));
@@ -91,11 +97,12 @@ void TFrameQ9::SetStepTexts()
     Label2->setText(lan(273));
     Label3->setText(lan(274));
     ComboBox1->setAccessibleName(lan(272));
-    ComboBox1->setPlaceholderText(lan(309));
+    ComboBox1->setPlaceholderText(lan(229));
     ComboBox2->setAccessibleName(lan(273));
-    ComboBox2->setPlaceholderText(lan(310));
+    ComboBox2->setPlaceholderText(lan(230));
     Button1->setText(lan(580));
     Button1->setAccessibleName(lan(274));
+    CategoryWait->SetLan();
     ShowDates();
 }
 
@@ -111,16 +118,18 @@ void TFrameQ9::FillFromItem()
         edititem.MainCat_ID = discovery::kAgendaCategory;
     ShowDates();
     ComboBox1->clear();
-    for (const tMainCat &cat : maincats)
-        ComboBox1->addItem(CaptionEscape(cat.title), cat.id);
-    ComboBox1->setCurrentIndex(-1);
     SubPanel->hide();
     DatePanel->hide();
-    const int shown = ComboBox1->findData(edititem.MainCat_ID);
-    if (shown >= 0) {
-        ComboBox1->setCurrentIndex(shown);
+    if (CategoryWait->Ensure())
+        FillMainCategories();
+}
+
+void TFrameQ9::FillMainCategories()
+{
+    TCategoryWait::FillChooser(ComboBox1, edititem.MainCat_ID);
+    if (ComboBox1->currentIndex() >= 0)
         MainCategoryChosen(edititem.MainCat_ID);
-    }
+    UpdateNext();
 }
 
 QWidget *TFrameQ9::FirstField() const { return ComboBox1; }
@@ -164,6 +173,12 @@ int TFrameQ9::Problem() const
     if (edititem.MainCat_ID != discovery::kAgendaCategory && (edititem.SubCat_ID <= 0 || ComboBox2->currentIndex() < 0))
         return uitext(310);
     return 0;
+}
+
+void TFrameQ9::resizeEvent(QResizeEvent *e)
+{
+    TGuidedStep::resizeEvent(e);
+    CategoryWait->setScale(discovery::Scale());
 }
 
 void TFrameQ9::Button1Click()

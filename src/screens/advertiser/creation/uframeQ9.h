@@ -3,6 +3,7 @@
 #include "screens/advertiser/creation/guidedstep.h"
 
 class QComboBox;
+class TCategoryWait;
 
 // Page "Q9", step 10 of the guided creation: the main category and then its subcategory, or, for
 // the agenda category (16), the first and last day of the event on the date selection "C".
@@ -22,7 +23,8 @@ public:
     // "Set": the date selection in its mode for the dates of the new ad.
     void Button1Click();
 
-    QComboBox *ComboBox1 = nullptr; // main category
+    QComboBox *ComboBox1 = nullptr;        // main category
+    TCategoryWait *CategoryWait = nullptr; // the categories had not arrived when the page showed
     QWidget *SubPanel = nullptr;
     QLabel *Label2 = nullptr;
     QComboBox *ComboBox2 = nullptr; // subcategory
@@ -36,7 +38,10 @@ protected:
     void FillFromItem() override;
     QWidget *FirstField() const override;
     void SetStepTexts() override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void ShowDates();
+    // Fills the main categories and shows the stored one as chosen.
+    void FillMainCategories();
 };
