@@ -1,5 +1,6 @@
 #include "numberedrequests.h"
 #include "requestrights.h"
+#include "servercontext.h"
 
 #include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
@@ -47,6 +48,16 @@ std::optional<QString> answerNumberedRequest(ServerContext &context, const QStri
         handler(context, request, reply);
     }
     return reply.toString();
+}
+
+std::optional<QString> answerScrambledRequest(ServerContext &context, const QString &scrambled)
+{
+    if (std::optional<QString> earlier = context.retryAnswers->find(scrambled))
+        return earlier;
+    const std::optional<QString> answer = answerNumberedRequest(context, wire::unscrambleChars(scrambled));
+    if (answer)
+        context.retryAnswers->remember(scrambled, *answer);
+    return answer;
 }
 
 } // namespace ormsvale::server

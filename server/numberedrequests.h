@@ -26,6 +26,10 @@ const NumberedTable &numberedHandlers();
 // (not a JSON object, no "q" from 1 to 50).
 std::optional<QString> answerNumberedRequest(ServerContext &context, const QString &requestText);
 
+// The answer to a request as it came over channel 2 or the relay (the scrambled text): a retry
+// of a request answered within the last minute gets the same answer without acting again.
+std::optional<QString> answerScrambledRequest(ServerContext &context, const QString &scrambled);
+
 // Reads a request value sent as a JSON string (or, leniently, as a number).
 QString requestText(const QJsonObject &request, const char *key);
 

@@ -22,8 +22,7 @@ QByteArray relayLookup(ServerContext &context, const QStringList &lines)
 QByteArray relayRequest(ServerContext &context, const QStringList &lines)
 {
     const QByteArray scrambled = wire::scrambledFromRelayValue(wire::lineValue(lines, QStringLiteral("json")));
-    const std::optional<QString> reply =
-        answerNumberedRequest(context, wire::unscrambleChars(QString::fromUtf8(scrambled)));
+    const std::optional<QString> reply = answerScrambledRequest(context, QString::fromUtf8(scrambled));
     return reply ? wire::wrapRelayReply(*reply) : QByteArray();
 }
 

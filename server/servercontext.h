@@ -1,11 +1,13 @@
 #pragma once
 
+#include "retryanswers.h"
 #include "serveroptions.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace ormsvale::server {
 
@@ -26,6 +28,9 @@ struct ServerContext {
     ServerDatabase &db;
     const ServerOptions &options;
     ServerPorts ports;
+    // Answers of the last minute to requests that a client may send again (shared by the UDP
+    // channel and the relay, which both answer numbered requests).
+    std::shared_ptr<RetryAnswers> retryAnswers = std::make_shared<RetryAnswers>();
 
     // Where the language files lan_*.txt are: --lan-dir, else the data folder.
     QString lanFolder() const { return options.lanDir.isEmpty() ? options.dataDir : options.lanDir; }

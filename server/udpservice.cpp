@@ -52,7 +52,7 @@ QByteArray UdpService::answer(ServerContext &context, Channel channel, const QBy
 {
     if (channel == Channel::Lookups)
         return answerLookup(context, datagram);
-    const std::optional<QString> reply = answerNumberedRequest(context, wire::unwrapRequest(datagram));
+    const std::optional<QString> reply = answerScrambledRequest(context, QString::fromLatin1(datagram));
     return reply ? wire::wrapReply(*reply) : QByteArray();
 }
 

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include "numberedrequests.h"
+#include "retryanswers.h"
 #include "serverdatabase.h"
 #include "serverdemodata.h"
 #include "serveroptions.h"
@@ -353,6 +354,66 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         QVERIFY(testsupport::udpExchange(kV4, server.ports().udp1, "&q=99", 100).isEmpty());
         QCOMPARE(testsupport::udpExchange(kV4, server.ports().udp1, "&q=99", 3000), QByteArray("[]"));
+    }
+
+    // A late answer makes the client send the same request again, over UDP and then the relay:
+    // the comment is stored once, and every copy gets the first answer. The user's next comment
+    // (new pads, even with the same words) is stored again.
+    void retriedRequestActsOnce()
+    {
+        LocalServer server({QStringLiteral("--slow-ms"), QStringLiteral("600")});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const DemoAccount user = demo(QStringLiteral("user"));
+        const QJsonObject login = udp2Request(kV4, server.ports().udp2, loginRequest(user.email, user.password), 3000);
+        QCOMPARE(login.value("a").toString(), QString::number(user.id));
+        const QString ad = testsupport::storeValue(server.dataDir(),
+                                                   QStringLiteral("SELECT MIN(id) FROM items WHERE allowcomments > 0"))
+                               .toString();
+        const QJsonObject comment{{"u", QString::number(user.id)},
+                                  {"i", ad},
+                                  {"c", "Twice asked, once said"},
+                                  {"s", login.value("s").toString()},
+                                  {"q", "18"}};
+        auto comments = [&] {
+            return testsupport::storeValue(server.dataDir(),
+                                           QStringLiteral("SELECT COUNT(*) FROM comments WHERE item_id = ?"), {ad})
+                .toInt();
+        };
+        const int before = comments();
+        const QByteArray datagram = wire::wrapRequest(wire::asciiJson(comment));
+
+        QVERIFY(testsupport::udpExchange(kV4, server.ports().udp2, datagram, 50).isEmpty()); // too late
+        const testsupport::HttpReply relayed = testsupport::relayPost(
+            kV4, server.ports().http,
+            {QStringLiteral("z=doudp2"), QStringLiteral("json=") + QString::fromLatin1(datagram.toBase64()),
+             QStringLiteral("client=app"), QStringLiteral("nc=1")});
+        QCOMPARE(QJsonDocument::fromJson(wire::unwrapRelayReply(relayed.body).toUtf8()).object().value("w").toString(),
+                 QStringLiteral("1"));
+        const QByteArray again = testsupport::udpExchange(kV4, server.ports().udp2, datagram, 3000);
+        QCOMPARE(QJsonDocument::fromJson(wire::unwrapReply(again).toUtf8()).object().value("w").toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(comments(), before + 1);
+
+        QCOMPARE(udp2Request(kV4, server.ports().udp2, comment, 3000).value("w").toString(), QStringLiteral("1"));
+        QCOMPARE(comments(), before + 2);
+    }
+
+    // The memory of answers stays bounded: a minute of requests, and never more than its cap.
+    void retryMemoryForgets()
+    {
+        static qint64 clock = 0;
+        RetryAnswers memory;
+        memory.setClockForTest([] { return clock; });
+        clock = 0;
+        memory.remember(QStringLiteral("first"), QStringLiteral("1"));
+        clock = RetryAnswers::kKeepMs;
+        QCOMPARE(memory.find(QStringLiteral("first")), std::optional<QString>(QStringLiteral("1")));
+        clock = RetryAnswers::kKeepMs + 1;
+        QCOMPARE(memory.find(QStringLiteral("first")), std::nullopt);
+        for (int i = 0; i <= RetryAnswers::kMostEntries; ++i)
+            memory.remember(QString::number(i), QString::number(i));
+        QCOMPARE(memory.find(QStringLiteral("0")), std::nullopt);
+        QCOMPARE(memory.find(QStringLiteral("1")), std::optional<QString>(QStringLiteral("1")));
     }
 
     // Every channel answers the same bytes, which hold no reply: a whole TCP frame of them, a
