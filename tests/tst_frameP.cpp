@@ -28,6 +28,7 @@
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
 #include "ui/timage.h"
+#include "ui/uistyle.h"
 
 #include <QImage>
 #include <QLabel>
@@ -223,11 +224,12 @@ void TstFrameP::phoneChangedAndUploaded()
     UploadLog &log = bakery.log;
     TFrameP *page = bakery.page;
 
-    // The stored ad: nothing to upload, the bar's text white; every piece there, empty ones
-    // inviting a tap.
+    // The stored ad: nothing to upload, the bar's text a readable dark grey; every piece there,
+    // empty ones inviting a tap.
     QVERIFY(!page->kanuploaden);
     QVERIFY(!page->Rectangle3->isEnabled());
     QVERIFY(!inkIsBlack(page));
+    QCOMPARE(blockparts::labelColor(page->Label4), ui::kIdleBarInk);
     QCOMPARE(unsavedchanges, 0);
     QCOMPARE(shownText(piece(shell, page, "AlertBlock")), selecteditem.alerttext);
     QCOMPARE(shownText(piece(shell, page, "PhotoBlock3")), lan(226) + " #3 " + lan(458));

@@ -208,7 +208,7 @@ void TFrameP::Compare()
 void TFrameP::SetLabelInk(bool black)
 {
     m_inkBlack = black;
-    blockparts::setLabelColor(Label4, black ? Qt::black : Qt::white);
+    uploadbar::SetInk(Label4, kanuploaden, black);
 }
 
 void TFrameP::Timer1Timer()
