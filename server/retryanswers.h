@@ -17,6 +17,9 @@ class RetryAnswers {
 public:
     static constexpr qint64 kKeepMs = 60'000;
     static constexpr int kMostEntries = 4096;
+    // Requests and answers held at most, in bytes: a relay post may be megabytes long, and
+    // thousands of them must not fill the server's memory. A larger pair is not kept.
+    static constexpr qsizetype kMostBytes = 16 * 1024 * 1024;
 
     RetryAnswers();
 
@@ -34,9 +37,11 @@ private:
     };
     void forgetOld(qint64 now);
     qint64 now() const;
+    static qsizetype bytesOf(const QString &scrambled, const QString &answer);
 
     QHash<QString, Entry> m_answers;
     std::deque<QString> m_order; // oldest first
+    qsizetype m_bytes = 0;
     qint64 (*m_now)() = nullptr;
     QElapsedTimer m_clock;
 };

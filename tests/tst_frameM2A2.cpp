@@ -4,6 +4,7 @@
 #include "net/udmpictures.h"
 #include "screens/advertiser/croparea.h"
 #include "screens/advertiser/cropgeometry.h"
+#include "screens/advertiser/pictureeditorkit.h"
 #include "screens/advertiser/uframeM2A2.h"
 #include "servedfixture.h"
 #include "testsupport.h"
@@ -21,6 +22,7 @@ private slots:
     void savesAtMost800OnBack();
     void storedPhotoIsFetchedAsAPhoto();
     void deleteEmptiesTheField();
+    void lateStoredPhotoStaysOutOfTheNextTarget();
     void screenshots();
 };
 
@@ -109,6 +111,28 @@ void TstFrameM2A2::deleteEmptiesTheField()
     QVERIFY(shell.find<QLabel>(QStringLiteral("LabelHint"))->isVisible());
     shell.back();
     QVERIFY(!QFile::exists(datadir + QStringLiteral("aphoto32.png")));
+}
+
+// The editor opened for photo 1 and, before its stored photo arrived, for a target without one
+// (PreShowData clears the area): the late photo stays out, so Rotate and Back cannot save it as
+// the other target's picture. A second area asks for the same photo and sees it arrive.
+void TstFrameM2A2::lateStoredPhotoStaysOutOfTheNextTarget()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    const QString photo = QStringLiteral("photo_5012_1.png");
+    QVERIFY(!QFile::exists(datadir + photo));
+    TCropArea area;
+    TCropArea witness;
+    int shown = 0;
+    pictureeditor::ShowStoredPicture(&area, TFrameM2A2::FetchKind(1), photo, [&shown] { ++shown; });
+    area.clearPicture();
+    pictureeditor::ShowStoredPicture(&witness, TFrameM2A2::FetchKind(1), photo, [] {});
+    QVERIFY(shell.waitUntil([&witness] { return witness.hasPicture(); }));
+    shell.settle();
+    QVERIFY(!area.hasPicture());
+    QCOMPARE(shown, 0);
 }
 
 void TstFrameM2A2::screenshots()

@@ -28,6 +28,7 @@
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
 #include "ui/timage.h"
+#include "ui/uistyle.h"
 
 #include <QImage>
 #include <QLabel>
@@ -204,6 +205,7 @@ private slots:
     void refusedUploadKeepsTheWorkingCopy();
     void failedPictureIsTriedAgain();
     void textEditorTakesOnlyUpdatedText();
+    void editorsWithoutAPiece();
     void fieldLimits_data();
     void fieldLimits();
     void agendaAdShowsItsDates();
@@ -223,11 +225,12 @@ void TstFrameP::phoneChangedAndUploaded()
     UploadLog &log = bakery.log;
     TFrameP *page = bakery.page;
 
-    // The stored ad: nothing to upload, the bar's text white; every piece there, empty ones
-    // inviting a tap.
+    // The stored ad: nothing to upload, the bar's text a readable dark grey; every piece there,
+    // empty ones inviting a tap.
     QVERIFY(!page->kanuploaden);
     QVERIFY(!page->Rectangle3->isEnabled());
     QVERIFY(!inkIsBlack(page));
+    QCOMPARE(blockparts::labelColor(page->Label4), ui::kIdleBarInk);
     QCOMPARE(unsavedchanges, 0);
     QCOMPARE(shownText(piece(shell, page, "AlertBlock")), selecteditem.alerttext);
     QCOMPARE(shownText(piece(shell, page, "PhotoBlock3")), lan(226) + " #3 " + lan(458));
@@ -541,6 +544,55 @@ void TstFrameP::textEditorTakesOnlyUpdatedText()
     QVERIFY(textitem.freetext.isEmpty());
     shell.back();
     QVERIFY(pieceitem.freetext.isEmpty());
+}
+
+// The text and contact editors opened by themselves, with no piece tapped on the overview: they
+// say where to choose one, offer nothing to edit, and Back leaves the working copy alone.
+void TstFrameP::editorsWithoutAPiece()
+{
+    PlainShell plain;
+    Shell &shell = plain.shell;
+    loadEnglish();
+    pieceitem = fullAd();
+    textitem = tItem();
+    contactitem = tItem();
+    textpiece = 0;
+    contactpiece = 0;
+
+    shell.go("P2", "P");
+    auto *text = shell.find<TFrameP2>("TFrameP2");
+    QCOMPARE(text->Label1->text(), lan(1404));
+    QCOMPARE(text->findChild<QLabel *>("Label2")->text(), lan(1406));
+    QVERIFY(!text->Memo2->isEnabled());
+    QVERIFY(!text->Button1->isVisible());
+    QVERIFY(!text->Label3->isVisible());
+    QVERIFY(!text->Rectangle1->isVisible());
+    QVERIFY(text->Rectangle1->findChildren<QWidget *>().isEmpty());
+    saveShots(shell, "P2-none");
+    shell.back();
+    QCOMPARE(pieceitem.title, fullAd().title);
+
+    shell.go("P3", "P");
+    auto *contact = shell.find<TFrameP3>("TFrameP3");
+    QCOMPARE(contact->Label1->text(), lan(1405));
+    QCOMPARE(contact->findChild<QLabel *>("Label2")->text(), lan(1407));
+    QVERIFY(!contact->Editdata->isEnabled());
+    QVERIFY(!contact->CornerButton3->isVisible());
+    QVERIFY(contact->Rectangle1->findChildren<QWidget *>().isEmpty());
+    saveShots(shell, "P3-none");
+    shell.back();
+    QCOMPARE(pieceitem.phone, fullAd().phone);
+
+    // A piece chosen afterwards brings the field back.
+    textitem = pieceitem;
+    textpiece = 1;
+    shell.go("P2", "P");
+    QCOMPARE(text->Label1->text(), lan(592));
+    QCOMPARE(text->findChild<QLabel *>("Label2")->text(), lan(525));
+    QVERIFY(text->Memo2->isEnabled());
+    QVERIFY(text->Memo2->isVisible());
+    QVERIFY(text->Button1->isVisible());
+    QCOMPARE(text->Memo2->toPlainText(), pieceitem.alerttext);
 }
 
 void TstFrameP::fieldLimits_data()

@@ -414,6 +414,21 @@ private slots:
             memory.remember(QString::number(i), QString::number(i));
         QCOMPARE(memory.find(QStringLiteral("0")), std::nullopt);
         QCOMPARE(memory.find(QStringLiteral("1")), std::optional<QString>(QStringLiteral("1")));
+
+        // Long requests (relay posts of megabytes) are held up to a number of bytes, oldest out
+        // first; one longer than all of it is not held at all.
+        RetryAnswers large;
+        large.setClockForTest([] { return clock; });
+        const qsizetype quarter = RetryAnswers::kMostBytes / 4 / qsizetype(sizeof(QChar));
+        for (int i = 0; i < 5; ++i)
+            large.remember(QString(quarter - 1, QChar(u'a' + i)), QStringLiteral("1"));
+        QCOMPARE(large.find(QString(quarter - 1, u'a')), std::nullopt);
+        QCOMPARE(large.find(QString(quarter - 1, u'b')), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(large.find(QString(quarter - 1, u'e')), std::optional<QString>(QStringLiteral("1")));
+        const QString huge(RetryAnswers::kMostBytes / qsizetype(sizeof(QChar)), u'z');
+        large.remember(huge, QStringLiteral("1"));
+        QCOMPARE(large.find(huge), std::nullopt);
+        QCOMPARE(large.find(QString(quarter - 1, u'e')), std::optional<QString>(QStringLiteral("1")));
     }
 
     // Every channel answers the same bytes, which hold no reply: a whole TCP frame of them, a

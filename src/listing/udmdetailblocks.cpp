@@ -242,6 +242,31 @@ int TdmItems::showDate(QWidget *parent, int atop, int aheight, tItem thisitem)
     return int(RoundHalfEven(atop + inset() + block->height()));
 }
 
+int TdmItems::showAdHead(QWidget *parent, int atop, const tItem &thisitem)
+{
+    int y = showtitle(parent, atop, 65, thisitem, false, false, false);
+    // Ads of the agenda category carry their event's dates.
+    if (thisitem.SubCat_ID == 1000)
+        y = showDate(parent, y, 65, thisitem);
+    y = showalerttext(parent, y, 65, thisitem);
+    y = showFreetext(parent, y, 65, thisitem);
+    y = showStreet(parent, y, 40, thisitem);
+    y = showPhone(parent, y, 40, thisitem);
+    y = showWebsite1(parent, y, 40, thisitem);
+    y = showsm_url(parent, y, 40, thisitem);
+    return showemail(parent, y, 40, thisitem);
+}
+
+int TdmItems::showPhotosWithCaptions(QWidget *parent, int atop, const tItem &thisitem)
+{
+    int y = atop;
+    for (int nr = 1; nr <= 3; ++nr) {
+        y = showphoto(parent, y, 40, thisitem, nr);
+        y = showCaption(parent, y, 40, thisitem, nr);
+    }
+    return y;
+}
+
 int TdmItems::showCaption(QWidget *parent, int atop, int aheight, tItem thisitem, int nr)
 {
     Q_UNUSED(aheight);

@@ -59,6 +59,11 @@ public:
     // Photo `fotonr` (1 to 3) and its caption. `mustreload` is not used.
     int showphoto(QWidget *parent, int atop, int aheight, tItem thisitem, int fotonr, bool mustreload = false);
     int showCaption(QWidget *parent, int atop, int aheight, tItem thisitem, int fotonr);
+    // The blocks the detail page and the piece editor both start with: the title, the dates of an
+    // agenda ad, the alert and free texts and the contact rows up to the e-mail.
+    int showAdHead(QWidget *parent, int atop, const tItem &thisitem);
+    // Photos 1 to 3, each with its caption under it.
+    int showPhotosWithCaptions(QWidget *parent, int atop, const tItem &thisitem);
     // An invisible spacer of the given design height.
     int addEmptySpace(QWidget *parent, int atop, int aheight);
     // The row that opens the ad's agenda "K3".

@@ -39,6 +39,7 @@ void TCropArea::setTarget(int target)
 void TCropArea::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    ++m_pictureChanges;
     if (m_target != 0) {
         place(CoverRect(picture.size(), InnerRect(m_frame)));
     } else {
@@ -58,12 +59,14 @@ void TCropArea::setPictureInFrame(const QImage &picture)
         return;
     }
     m_picture = picture;
+    ++m_pictureChanges;
     place(InnerRect(m_frame));
 }
 
 void TCropArea::clearPicture()
 {
     m_picture = QImage();
+    ++m_pictureChanges;
     m_pictureRect = QRectF();
     update();
 }

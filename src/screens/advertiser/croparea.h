@@ -28,6 +28,9 @@ public:
 
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
+    // Counts the pictures set and cleared: a picture asked for before the count changed is
+    // no longer wanted when it arrives.
+    int pictureChanges() const { return m_pictureChanges; }
     QRectF pictureRect() const { return m_pictureRect; }
     QRectF frameRect() const { return m_frame; }
     // What the frame shows, at the given size.
@@ -56,6 +59,7 @@ private:
 
     int m_target = 0;
     QImage m_picture;
+    int m_pictureChanges = 0;
     QRectF m_pictureRect;
     QRectF m_frame;
     QPointF m_dragFrom;

@@ -225,8 +225,10 @@ void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const st
         return;
     TPictureTarget target;
     target.receiver = area;
-    target.show = [area, shown](int, const QString &, const QImage &image, QSize) {
-        if (area->hasPicture()) // the user picked another meanwhile
+    // The editor may have been opened anew for another picture meanwhile, or the user picked one.
+    const int asked = area->pictureChanges();
+    target.show = [area, shown, asked](int, const QString &, const QImage &image, QSize) {
+        if (area->pictureChanges() != asked)
             return;
         area->setPictureInFrame(image);
         shown();

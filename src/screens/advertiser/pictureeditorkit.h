@@ -71,7 +71,8 @@ QString PictureFileFilter();
 
 // Shows the picture `name` in the area: from the data folder at once when it is there, else
 // through the picture cache (kind `welke`), which fetches it from the server. `shown` runs once
-// the picture is in the area, also when it comes later.
+// the picture is in the area, also when it comes later; a picture that comes after the area was
+// cleared or given another stays out of it.
 void ShowStoredPicture(TCropArea *area, int welke, const QString &name, const std::function<void()> &shown);
 
 // The area's label that explains what to do when no picture is there yet; it keeps within the

@@ -36,6 +36,7 @@ Layout Build(QWidget *frame)
     l.caption = new QLabel(l.column);
     l.caption->setObjectName(QStringLiteral("Label2"));
     l.caption->setTextFormat(Qt::PlainText);
+    l.caption->setWordWrap(true);
     blockparts::setLabelColor(l.caption, kDarkSlateGrey);
     l.rows->addWidget(l.caption);
     return l;
@@ -51,7 +52,20 @@ void AddHint(Layout &layout)
     layout.rows->addWidget(layout.hint);
 }
 
-void SetTexts(const Layout &layout) { layout.caption->setText(lan(525)); }
+void SetTexts(const Layout &layout)
+{
+    if (layout.chosen)
+        layout.caption->setText(lan(525));
+}
+
+void ShowPieceChosen(Layout &layout, bool chosen, const QString &note)
+{
+    layout.chosen = chosen;
+    layout.caption->setText(chosen ? lan(525) : note);
+    layout.preview->setVisible(chosen);
+    if (layout.hint)
+        layout.hint->setVisible(chosen);
+}
 
 void Size(const Layout &layout, QWidget *frame)
 {

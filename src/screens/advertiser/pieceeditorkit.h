@@ -24,6 +24,7 @@ struct Layout {
     QWidget *preview = nullptr; // "Rectangle1": the piece as it looks
     QLabel *caption = nullptr;  // "Label2": "Add or edit:"
     QLabel *hint = nullptr;     // "Label5": the longest text the field takes
+    bool chosen = true;         // a piece was chosen on the piece editor's overview
 };
 
 // The header, the preview and the caption; the editor adds its field and buttons to `rows`
@@ -31,6 +32,9 @@ struct Layout {
 Layout Build(QWidget *frame);
 void AddHint(Layout &layout);
 void SetTexts(const Layout &layout);
+// Whether a piece was chosen. Without one (the page was opened by itself) the caption says how to
+// choose one (`note`), and the preview and the hint give way; the editor disables its field.
+void ShowPieceChosen(Layout &layout, bool chosen, const QString &note);
 // Sizes the parts by the display scale, with the landscape inset of the frame.
 void Size(const Layout &layout, QWidget *frame);
 

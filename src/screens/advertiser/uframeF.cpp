@@ -11,6 +11,7 @@
 #include "net/udmhttp.h"
 #include "net/udprequests.h"
 #include "screens/account/accountform.h"
+#include "screens/advertiser/uploadbar.h"
 #include "screens/advertiser/uploadrefusal.h"
 #include "screens/discovery/discoverykit.h"
 #include "screens/shared/categorywait.h"
@@ -38,7 +39,6 @@ using namespace discovery;
 namespace {
 
 constexpr int kCityRequester = 2;
-const QColor kUploadRed{0xD3, 0x2F, 0x2F};
 
 QString &KeywordOf(tItem &item, int n)
 {
@@ -98,7 +98,7 @@ TFrameF::TFrameF(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
 
     UploadBar = new TTapButton(this);
     UploadBar->setObjectName(QStringLiteral("UploadBar"));
-    UploadBar->setFill(kUploadRed);
+    UploadBar->setFill(uploadbar::Fill(true));
     UploadBar->setCornerRadius(0);
     UploadBar->setTextAlignment(Qt::AlignCenter);
     connect(UploadBar, &TTapButton::clicked, this, &TFrameF::UploadTap);
@@ -313,7 +313,7 @@ void TFrameF::PreShowData()
     CheckBox2->setChecked(false);
     PromoLabel->hide();
     UploadBar->setEnabled(false);
-    UploadBar->setFill(ui::kIdleBarFill);
+    UploadBar->setFill(uploadbar::Fill(false));
     Timer1->stop();
     SetBarInk(false);
     FrameResized();
@@ -424,7 +424,7 @@ void TFrameF::Update_upload()
 {
     const bool changed = !SameMeta(metaitem, selecteditem);
     UploadBar->setEnabled(changed);
-    UploadBar->setFill(changed ? kUploadRed : ui::kIdleBarFill);
+    UploadBar->setFill(uploadbar::Fill(changed));
     unsavedchanges = changed ? 1 : 0;
     if (changed) {
         if (!Timer1->isActive())
@@ -447,7 +447,7 @@ void TFrameF::Blink()
 void TFrameF::SetBarInk(bool black)
 {
     m_inkBlack = black;
-    UploadBar->setTextColor(!UploadBar->isEnabled() ? ui::kIdleBarInk : black ? Qt::black : Qt::white);
+    UploadBar->setTextColor(uploadbar::Ink(UploadBar->isEnabled(), black));
 }
 
 int TFrameF::SaveFields()

@@ -150,24 +150,10 @@ void TFrameP::BuildBlocks()
     ScrollContent->resize(w, ScrollContent->height());
     QWidget *c = ScrollContent;
     const tItem &item = pieceitem;
-    int y = 5;
-    y = items->showtitle(c, y, 65, item, false, false, false);
-    // Ads of the agenda category carry their event's dates.
-    if (item.SubCat_ID == 1000)
-        y = items->showDate(c, y, 65, item);
-    y = items->showalerttext(c, y, 65, item);
-    y = items->showFreetext(c, y, 65, item);
-    y = items->showStreet(c, y, 40, item);
-    y = items->showPhone(c, y, 40, item);
-    y = items->showWebsite1(c, y, 40, item);
-    y = items->showsm_url(c, y, 40, item);
-    y = items->showemail(c, y, 40, item);
+    int y = items->showAdHead(c, 5, item);
     y = items->showExtraWebsiteCaptionOnly(c, y, 40, item);
     y = items->showExtraWebsiteURLOnly(c, y, 40, item);
-    for (int nr = 1; nr <= 3; ++nr) {
-        y = items->showphoto(c, y, 40, item, nr);
-        y = items->showCaption(c, y, 40, item, nr);
-    }
+    y = items->showPhotosWithCaptions(c, y, item);
     y = items->addEmptySpace(c, y, 245);
     ScrollContent->resize(w, y);
     m_builtWidth = w;
@@ -208,7 +194,7 @@ void TFrameP::Compare()
 void TFrameP::SetLabelInk(bool black)
 {
     m_inkBlack = black;
-    blockparts::setLabelColor(Label4, black ? Qt::black : Qt::white);
+    uploadbar::SetInk(Label4, kanuploaden, black);
 }
 
 void TFrameP::Timer1Timer()

@@ -43,8 +43,6 @@ constexpr double kTwoColumnsFrom = 600;
 constexpr double kContentMaxWidth = 780;
 constexpr int kStyleBits = blockparts::kStyleBold | blockparts::kStyleUnderline | blockparts::kStyleItalic;
 
-const QColor kHeading{0x2F, 0x4F, 0x4F};
-const QColor kNoteInk{0x5B, 0x66, 0x75};
 const QColor kFieldBorder{0xC9, 0xD3, 0xE0};
 const QColor kPreviewBackground{0xE4, 0xEA, 0xF2};
 
@@ -233,7 +231,7 @@ void TFrameP1::BuildPreview(QVBoxLayout *page)
     PreviewCaption = new QLabel(PreviewPanel);
     PreviewCaption->setObjectName(QStringLiteral("PreviewCaption"));
     PreviewCaption->setTextFormat(Qt::PlainText);
-    PreviewCaption->setStyleSheet(QStringLiteral("color: %1;").arg(kNoteInk.name()));
+    PreviewCaption->setStyleSheet(QStringLiteral("color: %1;").arg(ui::kMutedInk.name()));
     PreviewBox = new QWidget(PreviewPanel);
     PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
     PreviewBox->installEventFilter(this);
@@ -248,7 +246,7 @@ QLabel *TFrameP1::Caption(QWidget *parent, const QString &name)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kHeading.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkSlateGrey.name()));
     m_captions.append(label);
     return label;
 }
@@ -264,7 +262,7 @@ QWidget *TFrameP1::NewCard(const QString &name, const QString &headingName)
     heading->setObjectName(headingName);
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("color: %1;").arg(kHeading.name()));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkSlateGrey.name()));
     column->addWidget(heading);
     m_headings.append(heading);
     return card;
@@ -302,7 +300,7 @@ void TFrameP1::BuildLayoutCard()
     LayoutNote->setObjectName(QStringLiteral("LayoutNote"));
     LayoutNote->setTextFormat(Qt::PlainText);
     LayoutNote->setWordWrap(true);
-    LayoutNote->setStyleSheet(QStringLiteral("color: %1;").arg(kNoteInk.name()));
+    LayoutNote->setStyleSheet(QStringLiteral("color: %1;").arg(ui::kMutedInk.name()));
     column->addWidget(LayoutNote);
     PictureButton = new TTapButton(LayoutCard);
     PictureButton->setObjectName(QStringLiteral("PictureButton"));
@@ -407,7 +405,7 @@ void TFrameP1::BuildAccessCard()
     m_accessNote->setObjectName(QStringLiteral("AccessNote"));
     m_accessNote->setTextFormat(Qt::PlainText);
     m_accessNote->setWordWrap(true);
-    m_accessNote->setStyleSheet(QStringLiteral("color: %1;").arg(kNoteInk.name()));
+    m_accessNote->setStyleSheet(QStringLiteral("color: %1;").arg(ui::kMutedInk.name()));
     column->addWidget(AccessSwitch);
     column->addWidget(m_accessNote);
 }
@@ -589,8 +587,7 @@ void TFrameP1::LayoutChosen(int layout)
 {
     if (loading)
         return;
-    if (titleitem.title_is_picture != layout)
-        titleitem.title_is_picture = layout;
+    titleitem.title_is_picture = layout;
     ApplyLayoutChoice();
     ShowPreview();
 }

@@ -757,10 +757,7 @@ void TFrameP12::ToonGewijzigd()
         Timer1->stop();
         m_blinkDark = false;
     }
-    Label4->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
-                              .arg(!pending      ? ui::kIdleBarInk.name()
-                                   : m_blinkDark ? QStringLiteral("black")
-                                                 : QStringLiteral("white")));
+    uploadbar::SetInk(Label4, pending, m_blinkDark);
     if (gallery_editmode)
         unsavedchanges = pending ? 1 : 0;
 }
@@ -770,8 +767,7 @@ void TFrameP12::Timer1Timer()
     if (currentpage != QLatin1String("P12"))
         return;
     m_blinkDark = !m_blinkDark;
-    Label4->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
-                              .arg(m_blinkDark ? QStringLiteral("black") : QStringLiteral("white")));
+    uploadbar::SetInk(Label4, m_kanuploaden, m_blinkDark);
 }
 
 void TFrameP12::Rectangle3Tap()
@@ -872,9 +868,7 @@ void TFrameP12::LayoutFrame()
     QFont font = Label3->font();
     font.setPixelSize(px(13));
     Label3->setFont(font);
-    QFont barFont = Label4->font();
-    barFont.setPixelSize(px(16));
-    Label4->setFont(barFont);
+    ui::SetScaledFont(Label4, 16, Scale(), true);
     Rectangle3->setFixedHeight(px(46));
     Memo1->setFixedHeight(px(72));
     QFont memoFont = Memo1->font();

@@ -99,13 +99,21 @@ void TFrameP2::PreShowData()
     HideData();
     m_max = MaxLength(textpiece);
     Label5->setText(pieceeditor::LengthHint(m_max));
-    if (textpiece == 1)
+    const bool chosen = PieceText(textitem, textpiece) != nullptr;
+    pieceeditor::ShowPieceChosen(m_layout, chosen, lan(1406));
+    if (!chosen)
+        Label1->setText(lan(1404));
+    else if (textpiece == 1)
         Label1->setText(lan(592));
     else if (textpiece == 2)
         Label1->setText(lan(591));
     else
         Label1->setText(lan(590) + QString::number(textpiece - 10));
     Memo2->setAccessibleName(Label1->text());
+    Memo2->setEnabled(chosen);
+    Memo2->setVisible(chosen);
+    Label3->setVisible(chosen);
+    Button1->setVisible(chosen);
     SizeParts();
 }
 
@@ -123,11 +131,14 @@ void TFrameP2::ShowData()
     }
     Memo2->moveCursor(QTextCursor::End);
     FitMemo();
-    Memo2->setFocus();
+    if (text)
+        Memo2->setFocus();
 }
 
 void TFrameP2::DrawPreview()
 {
+    if (!PieceText(textitem, textpiece))
+        return;
     TdmItems *items = Items(shell());
     const int piece = textpiece;
     pieceeditor::ShowPreview(
@@ -157,7 +168,12 @@ void TFrameP2::Label3Tap()
     Take(QString());
 }
 
-void TFrameP2::Savedata() { pieceitem = textitem; }
+// Opened without a piece, the editor holds no copy of the working ad: nothing to hand back.
+void TFrameP2::Savedata()
+{
+    if (m_layout.chosen)
+        pieceitem = textitem;
+}
 
 // The memo takes no more than the piece may hold, typed or pasted, and grows with its text.
 void TFrameP2::KeepWithinLength()

@@ -75,8 +75,11 @@ void TFrameP3::PreShowData()
     HideData();
     const Piece piece = PieceOf(contactpiece);
     m_loading = true;
-    Label1->setText(piece.header > 0 ? lan(piece.header) : QString());
-    Editdata->setAccessibleName(piece.header > 0 ? Label1->text() : lan(525));
+    pieceeditor::ShowPieceChosen(m_layout, piece.field != nullptr, lan(1407));
+    Label1->setText(piece.field ? lan(piece.header) : lan(1405));
+    Editdata->setAccessibleName(Label1->text());
+    Editdata->setEnabled(piece.field != nullptr);
+    Editdata->setVisible(piece.field != nullptr);
     Editdata->setMaxLength(piece.maxLength > 0 ? piece.maxLength : 100);
     Editdata->setInputMethodHints(piece.keyboard);
     Editdata->setText(piece.field ? contactitem.*piece.field : QString());
@@ -94,12 +97,16 @@ void TFrameP3::ShowData()
 {
     DrawPreview();
     CornerButton3->setVisible(contactpiece == kStreet);
+    if (!Editdata->isEnabled())
+        return;
     Editdata->setFocus();
     Editdata->end(false);
 }
 
 void TFrameP3::DrawPreview()
 {
+    if (!PieceOf(contactpiece).field)
+        return;
     TdmItems *items = Items(shell());
     const int piece = contactpiece;
     pieceeditor::ShowPreview(
@@ -138,7 +145,12 @@ void TFrameP3::CornerButton3Click()
     shell().ShowPage(QStringLiteral("WX2"), true, QStringLiteral("P3"));
 }
 
-void TFrameP3::Savedata() { pieceitem = contactitem; }
+// Opened without a piece, the editor holds no copy of the working ad: nothing to hand back.
+void TFrameP3::Savedata()
+{
+    if (m_layout.chosen)
+        pieceitem = contactitem;
+}
 
 void TFrameP3::resizeEvent(QResizeEvent *e)
 {

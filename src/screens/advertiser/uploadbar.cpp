@@ -1,5 +1,6 @@
 #include "screens/advertiser/uploadbar.h"
 
+#include "listing/blockparts.h"
 #include "ui/trectangle.h"
 #include "ui/uistyle.h"
 
@@ -31,7 +32,18 @@ TRectangle *Build(QWidget *parent, QLabel **label)
 void Arm(TRectangle *bar, bool armed)
 {
     bar->setEnabled(armed);
-    bar->setFill(armed ? kArmedRed : ui::kIdleBarFill);
+    bar->setFill(Fill(armed));
 }
+
+QColor Fill(bool armed) { return armed ? kArmedRed : ui::kIdleBarFill; }
+
+QColor Ink(bool armed, bool dark)
+{
+    if (!armed)
+        return ui::kIdleBarInk;
+    return dark ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void SetInk(QLabel *label, bool armed, bool dark) { blockparts::setLabelColor(label, Ink(armed, dark)); }
 
 } // namespace uploadbar

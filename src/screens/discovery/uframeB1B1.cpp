@@ -443,22 +443,9 @@ void TFrameB1B1::build(const tItem &item)
         return;
     }
     QWidget *c = ScrollContent;
-    int y = 5;
-    y = items->showtitle(c, y, 65, item, false, false, false);
-    if (item.SubCat_ID == 1000)
-        y = items->showDate(c, y, 65, item);
-    y = items->showalerttext(c, y, 65, item);
-    y = items->showFreetext(c, y, 65, item);
-    y = items->showStreet(c, y, 40, item);
-    y = items->showPhone(c, y, 40, item);
-    y = items->showWebsite1(c, y, 40, item);
-    y = items->showsm_url(c, y, 40, item);
-    y = items->showemail(c, y, 40, item);
+    int y = items->showAdHead(c, 5, item);
     y = items->showAgendaButton(c, y, 40, item);
-    for (int nr = 1; nr <= 3; ++nr) {
-        y = items->showphoto(c, y, 40, item, nr);
-        y = items->showCaption(c, y, 40, item, nr);
-    }
+    y = items->showPhotosWithCaptions(c, y, item);
     y = items->showExtraWebsite(c, y, 40, item);
     y = placeCountsBar(y);
     placeButtons(y);
