@@ -70,9 +70,9 @@ bool parseOptions(const QStringList &args, Options &o, QString &error)
             return true;
         }
         const std::map<QString, int *> numbers = {
-            {QStringLiteral("--clients"), &o.clients},     {QStringLiteral("--seconds"), &o.seconds},
-            {QStringLiteral("--hostile"), &o.hostile},     {QStringLiteral("--half-open"), &o.halfOpen},
-            {QStringLiteral("--slow"), &o.slow},           {QStringLiteral("--server-fd-limit"), &o.serverFdLimit},
+            {QStringLiteral("--clients"), &o.clients},  {QStringLiteral("--seconds"), &o.seconds},
+            {QStringLiteral("--hostile"), &o.hostile},  {QStringLiteral("--half-open"), &o.halfOpen},
+            {QStringLiteral("--slow"), &o.slow},        {QStringLiteral("--server-fd-limit"), &o.serverFdLimit},
             {QStringLiteral("--think-ms"), &o.thinkMs},
         };
         const auto it = numbers.find(a);
@@ -233,8 +233,8 @@ void sendDatagram(quint16 port, const QByteArray &datagram)
 // ---- what the clients send --------------------------------------------------------------------
 
 enum Kind { Startup, Lookup, Numbered, Query, Picture, Relay, KindCount };
-const std::array<const char *, KindCount> kKindNames = {"startup (TCP)", "lookup (UDP 1)", "numbered (UDP 2)",
-                                                        "data query (TCP)", "picture (TCP)", "relay post (HTTP)"};
+const std::array<const char *, KindCount> kKindNames = {"startup (TCP)",    "lookup (UDP 1)", "numbered (UDP 2)",
+                                                        "data query (TCP)", "picture (TCP)",  "relay post (HTTP)"};
 
 // Latencies and failures of one kind, gathered by one thread and merged at the end.
 struct KindStats {
@@ -374,7 +374,7 @@ private:
         const QString failure = tcpFrame(m_requests.startup, text);
         if (!failure.isEmpty())
             return failure;
-        const QJsonObject server = QJsonDocument::fromJson(text.toUtf8()).array().first().toObject();
+        const QJsonObject server = QJsonDocument::fromJson(text.toUtf8()).array().at(0).toObject();
         m_session = server.value(QStringLiteral("s")).toString();
         return m_session.size() == 32 ? QString() : QStringLiteral("no session");
     }

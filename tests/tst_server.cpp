@@ -93,7 +93,8 @@ std::vector<std::unique_ptr<QTcpSocket>> idleConnections(const testsupport::Serv
 // A client's exchanges of every TCP and HTTP kind are answered.
 bool answersEveryKind(const testsupport::ServerPorts &ports)
 {
-    const bool startup = tcpRequest(kV4, ports.tcp, startupRequest({}, {})).startsWith(QLatin1String("[{\"servername\""));
+    const bool startup =
+        tcpRequest(kV4, ports.tcp, startupRequest({}, {})).startsWith(QLatin1String("[{\"servername\""));
     const QByteArray picture = testsupport::tcpExchange(
         kV4, ports.tcp, wire::frame(wire::scrambleBytes(R"({"z":"1001","fn":"logo_5001.png","map":"logos"})")));
     const testsupport::HttpReply relay = testsupport::relayPost(kV4, ports.http, {"z=doudp", "json=&q=99"});
