@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    auto &server = fuzzServer();
+    auto &server = fuzzServerWithSessions();
     ormsvale::server::answerTcpRequest(server,
                                        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;

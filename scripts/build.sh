@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into a folder: scripts/build.sh [BUILD_DIR] [extra cmake args...]
 # BUILD_TYPE picks the CMake build type (Debug by default); BUILD_TARGETS, when set, the targets
-# to build (all by default).
+# to build (all by default); BUILD_JOBS, the parallel jobs (every core by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
@@ -15,4 +15,4 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "${LAUNCHER[@]}" "$@" >/dev/null
 # shellcheck disable=SC2086 # BUILD_TARGETS is a list of names
-cmake --build "$BUILD_DIR" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
+cmake --build "$BUILD_DIR" -j"${BUILD_JOBS:-$(nproc)}" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

@@ -41,6 +41,8 @@ public:
     // still expected), Complete when the whole request is there, Failed with failStatus().
     State feed(const QByteArray &bytes);
     const HttpRequest &request() const { return m_request; }
+    // The body's announced length once the head is read; -1 before.
+    qint64 bodyLength() const { return m_bodyLength; }
     int failStatus() const { return m_failStatus; }
     bool expectsContinue() const;
 

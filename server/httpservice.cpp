@@ -1,10 +1,13 @@
 #include "httpservice.h"
 #include "mapservices.h"
 
+#include "connectionpool.h"
 #include "listenaddresses.h"
 #include "pictureuploads.h"
 #include "relaycommands.h"
 #include "servercontext.h"
+
+#include "protocol/pictures.h"
 
 #include <QFile>
 #include <QSslKey>
@@ -57,7 +60,10 @@ private:
     HttpService *m_service;
 };
 
-HttpService::HttpService(ServerContext &context, QObject *parent) : QObject(parent), m_context(context) {}
+HttpService::HttpService(ServerContext &context, ConnectionPool &connections, QObject *parent)
+    : QObject(parent), m_context(context), m_connections(connections)
+{
+}
 
 bool HttpService::useTls(const QString &certFile, const QString &keyFile, QString &error)
 {
@@ -91,6 +97,7 @@ bool HttpService::listen(quint16 requested, QString &error)
 {
     const auto bindOne = [this](const QHostAddress &address, quint16 port) -> quint16 {
         auto *server = new Listener(this);
+        ConnectionPool::prepareListener(server);
         if (!server->listen(address, port)) {
             delete server;
             return 0;
@@ -117,6 +124,8 @@ bool HttpService::listen(quint16 requested, QString &error)
 
 void HttpService::serve(QTcpSocket *socket)
 {
+    if (!m_connections.admit(socket))
+        return;
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto *timeout = new QTimer(socket);
     timeout->setSingleShot(true);
@@ -129,6 +138,7 @@ void HttpService::serve(QTcpSocket *socket)
     auto parser = std::make_shared<HttpRequestParser>();
     const auto respond = [this, socket, timeout](const HttpResponse &response) {
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        m_connections.answering(socket);
         timeout->start(kRequestTimeoutMs + m_context.options.slowMs);
         const QByteArray bytes = response.toBytes();
         m_context.deliver(socket, [socket, bytes] {
@@ -136,31 +146,53 @@ void HttpService::serve(QTcpSocket *socket)
             socket->disconnectFromHost();
         });
     };
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser, respond] {
-        switch (parser->feed(socket->readAll())) {
-        case HttpRequestParser::State::NeedMore: return;
-        case HttpRequestParser::State::HeadersDone:
+    // Refused before the body is read; errors are answered at once, not late.
+    const auto refuse = [this, socket](int status) {
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        m_connections.answering(socket);
+        socket->write(HttpResponse::error(status).toBytes());
+        socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, parser, respond, refuse] {
+        const HttpRequestParser::State state = parser->feed(socket->readAll());
+        if (state == HttpRequestParser::State::NeedMore)
+            return;
+        if (state == HttpRequestParser::State::Failed) {
+            refuse(parser->failStatus());
+            return;
+        }
+        if (parser->bodyLength() > maxBodyBytes(parser->request().path)) {
+            refuse(413);
+            return;
+        }
+        if (state == HttpRequestParser::State::HeadersDone) {
+            // The rest of the body is still to come: it needs room first.
+            if (!m_connections.reserveBody(socket, parser->bodyLength())) {
+                refuse(503);
+                return;
+            }
             if (parser->expectsContinue())
                 socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             return;
-        case HttpRequestParser::State::Failed:
-            // Refused before the body is read; errors are answered at once, not late.
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            socket->write(HttpResponse::error(parser->failStatus()).toBytes());
-            socket->disconnectFromHost();
-            return;
-        case HttpRequestParser::State::Complete:
-            respond(m_context.options.garbage ? garbageResponse() : answerHttpRequest(m_context, parser->request()));
-            return;
         }
+        respond(m_context.options.garbage ? garbageResponse() : answerHttpRequest(m_context, parser->request()));
     });
+}
+
+qint64 maxBodyBytes(const QString &path)
+{
+    if (path == QLatin1String(kPictureUploadPath))
+        return kMaxPictureBytes + 64 * 1024;
+    if (path == QLatin1String(kRelayPath))
+        return 1024 * 1024;
+    return 64 * 1024;
 }
 
 const QHash<QString, HttpHandler> &httpRoutes()
 {
     static const QHash<QString, HttpHandler> routes = [] {
         QHash<QString, HttpHandler> r = {
-            {QStringLiteral("/inc/aj_upload_data.php"), &answerRelayPost},
+            {QLatin1String(kRelayPath), &answerRelayPost},
             {QLatin1String(kPictureUploadPath), &answerPictureUpload},
         };
         addMapServiceRoutes(r);

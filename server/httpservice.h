@@ -11,17 +11,22 @@
 namespace ormsvale::server {
 
 struct ServerContext;
+class ConnectionPool;
 
 // One handler per path ("/inc/aj_upload_data.php", ...).
 using HttpHandler = HttpResponse (*)(ServerContext &context, const HttpRequest &request);
 const QHash<QString, HttpHandler> &httpRoutes();
 HttpResponse answerHttpRequest(ServerContext &context, const HttpRequest &request);
 
+// The largest body a request to `path` may have: a picture with its form for uploads, a form of
+// long texts for the relay, little for anything else.
+qint64 maxBodyBytes(const QString &path);
+
 // Plain HTTP, or HTTPS when given a TLS configuration: one request per connection, then close.
 class HttpService : public QObject {
     Q_OBJECT
 public:
-    HttpService(ServerContext &context, QObject *parent = nullptr);
+    HttpService(ServerContext &context, ConnectionPool &connections, QObject *parent = nullptr);
 
     // Loads the certificate and key (PEM); without this call the service speaks plain HTTP.
     bool useTls(const QString &certFile, const QString &keyFile, QString &error);
@@ -33,6 +38,7 @@ private:
     void serve(QTcpSocket *socket);
 
     ServerContext &m_context;
+    ConnectionPool &m_connections;
     QList<Listener *> m_binding;
     QSslConfiguration m_tls;
     bool m_useTls = false;

@@ -1,5 +1,6 @@
 #include "ormsvaleserver.h"
 
+#include "connectionpool.h"
 #include "httpservice.h"
 #include "tcpservice.h"
 #include "udpservice.h"
@@ -28,13 +29,14 @@ bool OrmsvaleServer::start(QString &error)
     if (!m_db.open(QDir(m_options.dataDir).filePath(QLatin1String(kDatabaseFileName)), error))
         return false;
 
-    m_tcp = new TcpService(m_context, this);
+    m_connections = new ConnectionPool(m_options.maxConnections, this);
+    m_tcp = new TcpService(m_context, *m_connections, this);
     m_udp = new UdpService(m_context, this);
-    m_http = new HttpService(m_context, this);
+    m_http = new HttpService(m_context, *m_connections, this);
     if (!m_tcp->listen(error) || !m_udp->listen(error) || !m_http->listen(m_options.httpPort, error))
         return false;
     if (m_options.httpsPort >= 0) {
-        m_https = new HttpService(m_context, this);
+        m_https = new HttpService(m_context, *m_connections, this);
         if (!m_https->useTls(m_options.certFile, m_options.keyFile, error)
             || !m_https->listen(quint16(m_options.httpsPort), error))
             return false;

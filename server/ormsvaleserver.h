@@ -12,6 +12,7 @@ namespace ormsvale::server {
 class TcpService;
 class UdpService;
 class HttpService;
+class ConnectionPool;
 
 // The whole local server: its store and every listener, on the thread that creates it.
 class OrmsvaleServer : public QObject {
@@ -34,6 +35,7 @@ private:
     ServerOptions m_options;
     ServerDatabase m_db;
     ServerContext m_context;
+    ConnectionPool *m_connections = nullptr; // shared by the TCP and HTTP listeners
     TcpService *m_tcp = nullptr;
     UdpService *m_udp = nullptr;
     HttpService *m_http = nullptr;

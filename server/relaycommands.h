@@ -11,6 +11,8 @@ namespace ormsvale::server {
 
 struct ServerContext;
 
+inline constexpr const char *kRelayPath = "/inc/aj_upload_data.php";
+
 // One handler per relay command ("z=..."). lines are the form's fields "name=value", decoded,
 // in order; the handler returns the reply body ("" means nothing).
 using RelayHandler = QByteArray (*)(ServerContext &context, const QStringList &lines);

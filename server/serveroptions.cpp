@@ -44,6 +44,9 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
          QStringLiteral("address")},
         {QStringLiteral("show-codes"),
          QStringLiteral("print the confirmation codes of the accounts not yet confirmed, then exit")},
+        {QStringLiteral("max-connections"),
+         QStringLiteral("open TCP and HTTP connections at once (default 512, less when the file limit is low)"),
+         QStringLiteral("n")},
         {QStringLiteral("drop-udp"), QStringLiteral("fault switch: never answer UDP")},
         {QStringLiteral("slow-ms"), QStringLiteral("fault switch: answer every request this late"),
          QStringLiteral("ms")},
@@ -114,6 +117,14 @@ bool parseServerOptions(const QStringList &arguments, ServerOptions &options, QS
             return false;
         }
         options.extraAddresses.append(address);
+    }
+    if (parser.isSet(QStringLiteral("max-connections"))) {
+        bool ok = false;
+        options.maxConnections = parser.value(QStringLiteral("max-connections")).toInt(&ok);
+        if (!ok || options.maxConnections < 1) {
+            error = QStringLiteral("--max-connections needs a number from 1");
+            return false;
+        }
     }
     options.showCodes = parser.isSet(QStringLiteral("show-codes"));
     options.dropUdp = parser.isSet(QStringLiteral("drop-udp"));

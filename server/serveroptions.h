@@ -26,8 +26,9 @@ struct ServerOptions {
     bool showCodes = false; // print the open confirmation codes and exit
     bool dropUdp = false;
     int slowMs = 0;
-    bool cutTcp = false;  // every TCP answer stops halfway and the connection is dropped
-    bool garbage = false; // every answer is bytes that hold no reply (TCP, both UDP channels, HTTP)
+    bool cutTcp = false;    // every TCP answer stops halfway and the connection is dropped
+    bool garbage = false;   // every answer is bytes that hold no reply (TCP, both UDP channels, HTTP)
+    int maxConnections = 0; // open TCP and HTTP connections at once; 0: the default
 };
 
 // Parses the program's arguments (arguments.first() is the program name). On failure returns

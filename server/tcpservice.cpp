@@ -1,5 +1,6 @@
 #include "tcpservice.h"
 
+#include "connectionpool.h"
 #include "listenaddresses.h"
 #include "servercontext.h"
 #include "tcprequests.h"
@@ -31,12 +32,16 @@ QList<QHostAddress> ofFamily(const QList<QHostAddress> &addresses, QAbstractSock
 
 } // namespace
 
-TcpService::TcpService(ServerContext &context, QObject *parent) : QObject(parent), m_context(context) {}
+TcpService::TcpService(ServerContext &context, ConnectionPool &connections, QObject *parent)
+    : QObject(parent), m_context(context), m_connections(connections)
+{
+}
 
 quint16 TcpService::bindGroup(const QList<QHostAddress> &addresses, quint16 requested)
 {
     const auto bindOne = [this](const QHostAddress &address, quint16 port) -> quint16 {
         auto *server = new QTcpServer(this);
+        ConnectionPool::prepareListener(server);
         if (!server->listen(address, port)) {
             delete server;
             return 0;
@@ -91,6 +96,8 @@ QByteArray TcpService::answer(ServerContext &context, const QByteArray &payload)
 
 void TcpService::serve(QTcpSocket *socket)
 {
+    if (!m_connections.admit(socket))
+        return;
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
@@ -100,7 +107,7 @@ void TcpService::serve(QTcpSocket *socket)
     });
     idle->start(kIdleMs);
 
-    auto reader = std::make_shared<wire::FrameReader>();
+    auto reader = std::make_shared<wire::FrameReader>(kMaxRequestBytes);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, reader, idle] {
         reader->append(socket->readAll());
         QByteArray payload;
@@ -115,6 +122,7 @@ void TcpService::serve(QTcpSocket *socket)
         }
         // One request per connection: stop reading and answer.
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        m_connections.answering(socket);
         idle->start(kIdleMs + m_context.options.slowMs);
         // A whole frame, but of bytes that hold no reply.
         const QByteArray bytes =

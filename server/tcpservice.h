@@ -11,12 +11,16 @@ class QTcpSocket;
 namespace ormsvale::server {
 
 struct ServerContext;
+class ConnectionPool;
 
-// The TCP listeners: length-framed, byte-scrambled requests, one per connection.
+// The TCP listeners: length-framed, byte-scrambled requests, one per connection. A request frame
+// holds at most kMaxRequestBytes (the longest request a client sends is well under a kilobyte).
 class TcpService : public QObject {
     Q_OBJECT
 public:
-    TcpService(ServerContext &context, QObject *parent = nullptr);
+    static constexpr qint64 kMaxRequestBytes = 64 * 1024;
+
+    TcpService(ServerContext &context, ConnectionPool &connections, QObject *parent = nullptr);
 
     // Listens on every address; returns false with error set when a port cannot be had.
     bool listen(QString &error);
@@ -33,6 +37,7 @@ private:
     void serve(QTcpSocket *socket);
 
     ServerContext &m_context;
+    ConnectionPool &m_connections;
     QList<QTcpServer *> m_servers;
     QList<QTcpServer *> m_binding; // listeners of the group being bound
     quint16 m_port4 = 0;

@@ -1,5 +1,5 @@
 // The local server over real loopback sockets: options, store, the startup exchange over TCP,
-// the UDP channels and the fault switches.
+// the UDP channels, the bounds on connections and the fault switches.
 #include "testsupport.h"
 
 #include "numberedrequests.h"
@@ -8,6 +8,7 @@
 #include "serverdemodata.h"
 #include "serveroptions.h"
 #include "serverschema.h"
+#include "tcpservice.h"
 
 #include "protocol/wire.h"
 
@@ -16,6 +17,11 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
 
 using namespace ormsvale::server;
 using testsupport::LocalServer;
@@ -69,6 +75,31 @@ QJsonObject udp2Request(const QHostAddress &host, quint16 port, const QJsonObjec
     const QByteArray datagram = wire::wrapRequest(wire::asciiJson(request));
     const QByteArray reply = testsupport::udpExchange(host, port, datagram, timeoutMs);
     return QJsonDocument::fromJson(wire::unwrapReply(reply).toUtf8()).object();
+}
+
+// Connections that connect and never send, alternately to TCP and HTTP, each made before the next.
+std::vector<std::unique_ptr<QTcpSocket>> idleConnections(const testsupport::ServerPorts &ports, int count)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(kV4, i % 2 ? ports.http : ports.tcp);
+        if (!socket->waitForConnected(2000))
+            break;
+        idle.push_back(std::move(socket));
+    }
+    return idle;
+}
+
+// A client's exchanges of every TCP and HTTP kind are answered.
+bool answersEveryKind(const testsupport::ServerPorts &ports)
+{
+    const bool startup =
+        tcpRequest(kV4, ports.tcp, startupRequest({}, {})).startsWith(QLatin1String("[{\"servername\""));
+    const QByteArray picture = testsupport::tcpExchange(
+        kV4, ports.tcp, wire::frame(wire::scrambleBytes(R"({"z":"1001","fn":"logo_5001.png","map":"logos"})")));
+    const testsupport::HttpReply relay = testsupport::relayPost(kV4, ports.http, {"z=doudp", "json=&q=99"});
+    return startup && picture.startsWith("\x89PNG") && relay.body == "[]";
 }
 
 } // namespace
@@ -252,6 +283,59 @@ private slots:
         }
         const QString after = tcpRequest(kV4, ports().tcp, startupRequest({}, {}));
         QVERIFY(after.startsWith(QLatin1String("[{\"servername\"")));
+    }
+
+    // A request frame is bounded: the longest gets its answer, one byte more closes the connection.
+    void requestFrameBound_data()
+    {
+        QTest::addColumn<qint32>("length");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("the longest request") << qint32(TcpService::kMaxRequestBytes) << true;
+        QTest::newRow("one byte more") << qint32(TcpService::kMaxRequestBytes + 1) << false;
+    }
+    void requestFrameBound()
+    {
+        QFETCH(qint32, length);
+        QFETCH(bool, answered);
+        QByteArray bytes(4, '\0');
+        qToBigEndian(length, bytes.data());
+        bytes += QByteArray(length, '\x7f');
+        const QByteArray reply = testsupport::tcpExchange(kV4, ports().tcp, bytes, 3000);
+        QCOMPARE(reply.size(), answered ? 4 + wire::kEmptyReplyBytes : 0);
+    }
+
+    // Connections held open without a byte cannot crowd out clients: past the limit the oldest
+    // idle one is dropped for each newcomer, and every request is answered.
+    void idleConnectionsGiveWay()
+    {
+        LocalServer server({QStringLiteral("--max-connections"), QStringLiteral("8")});
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const auto idle = idleConnections(server.ports(), 12);
+        QCOMPARE(idle.size(), size_t(12));
+        QVERIFY(answersEveryKind(server.ports()));
+        for (size_t i = 0; i < 4; ++i) {
+            QVERIFY2(idle[i]->state() == QAbstractSocket::UnconnectedState || idle[i]->waitForDisconnected(3000),
+                     qPrintable(QStringLiteral("connection %1 is still open").arg(i)));
+        }
+        for (size_t i = 8; i < idle.size(); ++i)
+            QCOMPARE(idle[i]->state(), QAbstractSocket::ConnectedState);
+    }
+
+    // With a small limit of open files (the usual default is 1024), a flood of idle connections
+    // does not leave the server without a file for its clients' requests, its store or its pictures.
+    void fewFilesStillServe()
+    {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
+        testsupport::LocalServerProcess server;
+        server.process().setChildProcessModifier([] {
+            const rlimit limit{128, 128};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        const auto idle = idleConnections(server.ports(), 200);
+        QCOMPARE(idle.size(), size_t(200));
+        QVERIFY(answersEveryKind(server.ports()));
     }
 
     void loginOverUdp_data()

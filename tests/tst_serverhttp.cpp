@@ -5,6 +5,7 @@
 #include "serverdatabase.h"
 #include "serverdemodata.h"
 
+#include "protocol/pictures.h"
 #include "protocol/wire.h"
 
 #include <QJsonDocument>
@@ -12,6 +13,9 @@
 #include <QProcess>
 #include <QSslSocket>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 using namespace ormsvale::server;
 using testsupport::HttpReply;
@@ -41,6 +45,13 @@ QByteArray postHead(qint64 length, const QByteArray &extra = {})
 {
     return "POST /inc/aj_upload_data.php HTTP/1.1\r\nHost: localhost\r\n"
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+           + QByteArray::number(length) + "\r\n" + extra + "\r\n";
+}
+
+QByteArray uploadHead(qint64 length, const QByteArray &extra = {})
+{
+    return "POST /inc/app_upload.php HTTP/1.1\r\nHost: localhost\r\n"
+           "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: "
            + QByteArray::number(length) + "\r\n" + extra + "\r\n";
 }
 
@@ -164,6 +175,10 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<int>("status");
         QTest::newRow("body above 16 MiB") << postHead(17 * 1024 * 1024) << 413;
+        QTest::newRow("relay form above 1 MiB") << postHead(1024 * 1024 + 1) << 413;
+        QTest::newRow("upload above a picture and its form") << uploadHead(kMaxPictureBytes + 64 * 1024 + 1) << 413;
+        QTest::newRow("body where none belongs")
+            << QByteArray("POST /geocode/search HTTP/1.1\r\nContent-Length: 65537\r\n\r\n") << 413;
         QTest::newRow("length far too big") << postHead(Q_INT64_C(9000000000000000000)) << 413;
         QTest::newRow("negative length") << postHead(-1) + "z=getlan" << 400;
         QTest::newRow("length not a number")
@@ -185,6 +200,35 @@ private slots:
         QCOMPARE(testsupport::httpRaw(kV4, m_shared.ports().http, request).status, status);
         const HttpReply after = testsupport::relayPost(kV4, m_shared.ports().http, {"z=doudp", "json=&q=99"});
         QCOMPARE(after.body, QByteArray("[]"));
+    }
+
+    // Bodies announced and not yet sent share a budget: past it a request is turned away at once,
+    // and room comes back when a connection ends.
+    void bodiesShareABudget()
+    {
+        LocalServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        // Six pictures of 10 MiB fit in the budget of 64 MiB, a seventh does not.
+        const auto ask = [&server](QTcpSocket &socket) {
+            socket.connectToHost(kV4, server.ports().http);
+            socket.waitForConnected(2000);
+            socket.write(uploadHead(10 * 1024 * 1024, "Expect: 100-continue\r\n"));
+            socket.waitForReadyRead(3000);
+            return socket.readAll();
+        };
+        std::vector<std::unique_ptr<QTcpSocket>> waiting;
+        for (int i = 0; i < 6; ++i) {
+            waiting.push_back(std::make_unique<QTcpSocket>());
+            QVERIFY(ask(*waiting.back()).startsWith("HTTP/1.1 100 Continue"));
+        }
+        QTcpSocket refused;
+        QVERIFY(ask(refused).startsWith("HTTP/1.1 503"));
+        waiting.front()->abort();
+        const auto roomAgain = [&ask] {
+            QTcpSocket again;
+            return ask(again).startsWith("HTTP/1.1 100 Continue");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(roomAgain(), 5000);
     }
 
     // A client that asks before sending its body gets "100 Continue" and then the answer.
