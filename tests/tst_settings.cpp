@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +342,46 @@ private slots:
                  QStringLiteral("ann@example.org"));
         QVERIFY(!again.hasKey(QStringLiteral("profile"), QStringLiteral("about")));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.cfg")});
+    }
+
+    // The program killed at any moment while it saves, again and again: the file on disk always
+    // holds the whole of one version, never a mix or a cut.
+    void killDuringSaveKeepsOneWholeVersion()
+    {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why); // a forked child of a ThreadSanitizer build dies at once
+        const auto version = [](int n) {
+            SettingsFile f;
+            for (int i = 0; i < 400; ++i)
+                f.writeString(QStringLiteral("s"), QStringLiteral("key%1").arg(i),
+                              QStringLiteral("value %1 of version %2").arg(i).arg(n));
+            return f;
+        };
+        const SettingsFile first = version(1);
+        const SettingsFile second = version(2);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("killed.cfg"));
+        QVERIFY(first.save(path));
+        for (int round = 0; round < 30; ++round) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;) {
+                    second.save(path);
+                    first.save(path);
+                }
+            }
+            QThread::usleep(300 + round * 170); // a different moment of a save each round
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            SettingsFile read;
+            QCOMPARE(read.load(path), SettingsFile::LoadResult::Loaded);
+            const QString tail = read.readString(QStringLiteral("s"), QStringLiteral("key0")).right(1);
+            QVERIFY(tail == QLatin1String("1") || tail == QLatin1String("2"));
+            for (int i = 0; i < 400; ++i)
+                QCOMPARE(read.readString(QStringLiteral("s"), QStringLiteral("key%1").arg(i)),
+                         QStringLiteral("value %1 of version %2").arg(i).arg(tail));
+        }
     }
 
     void filesAreOwnerOnly()
