@@ -304,8 +304,10 @@ private slots:
         QCOMPARE(reply.size(), answered ? 4 + wire::kEmptyReplyBytes : 0);
     }
 
-    // Connections held open without a byte cannot crowd out clients: past the limit the oldest
-    // idle one is dropped for each newcomer, and every request is answered.
+    // Connections held open without a byte cannot crowd out clients: past the limit an idle one
+    // is dropped for each newcomer, and every request is answered. Which idle ones go depends
+    // on the order the two listeners take them in, so the test counts them: of 12 idle
+    // connections and 3 clients against a limit of 8, at least 4 and at most 7 idle ones go.
     void idleConnectionsGiveWay()
     {
         LocalServer server({QStringLiteral("--max-connections"), QStringLiteral("8")});
@@ -313,12 +315,16 @@ private slots:
         const auto idle = idleConnections(server.ports(), 12);
         QCOMPARE(idle.size(), size_t(12));
         QVERIFY(answersEveryKind(server.ports()));
-        for (size_t i = 0; i < 4; ++i) {
-            QVERIFY2(idle[i]->state() == QAbstractSocket::UnconnectedState || idle[i]->waitForDisconnected(3000),
-                     qPrintable(QStringLiteral("connection %1 is still open").arg(i)));
-        }
-        for (size_t i = 8; i < idle.size(); ++i)
-            QCOMPARE(idle[i]->state(), QAbstractSocket::ConnectedState);
+        const auto dropped = [&idle] {
+            int n = 0;
+            for (const auto &socket : idle) {
+                socket->waitForReadyRead(0); // takes in a close the server sent
+                n += socket->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+            }
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dropped() >= 4, 10000);
+        QVERIFY2(dropped() <= 7, qPrintable(QStringLiteral("%1 idle connections dropped").arg(dropped())));
     }
 
     // With a small limit of open files (the usual default is 1024), a flood of idle connections
