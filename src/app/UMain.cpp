@@ -4,6 +4,7 @@
 #include "common/shellstate.h"
 #include "device/udmgps.h"
 #include "listing/udmitems.h"
+#include "net/httppost.h"
 #include "net/receivers.h"
 #include "net/replydispatch.h"
 #include "net/requestwiring.h"
@@ -132,6 +133,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     MapPanel->setObjectName("MapPanel");
     MapPanel->hide();
 
+    HoldKeyringRemoval();
     FormCreate();
 }
 
@@ -148,6 +150,7 @@ TForm1::~TForm1()
         Form1 = nullptr;
     delete dmhttp; // waits for its tasks; they write only globals
     dmhttp = nullptr;
+    ReleaseKeyringRemoval(); // a window closed before its first paint
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,6 +273,25 @@ void TForm1::showEvent(QShowEvent *e)
         firstShowDone = true;
         FormShow();
     }
+}
+
+void TForm1::paintEvent(QPaintEvent *e)
+{
+    QWidget::paintEvent(e);
+    if (!firstPaintDone) {
+        firstPaintDone = true;
+        // After this paint has reached the screen, not in the middle of it.
+        QTimer::singleShot(0, this, &TForm1::AfterFirstPaint);
+    }
+}
+
+// Work the first screen does not need, kept out of the time to it.
+void TForm1::AfterFirstPaint()
+{
+    // No HTTP exchange comes before the first screen on an ordinary start; the first one after
+    // it finds libcurl loaded.
+    httppost::WarmUp();
+    ReleaseKeyringRemoval();
 }
 
 void TForm1::FormShow()

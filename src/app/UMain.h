@@ -126,6 +126,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
@@ -142,6 +143,7 @@ private:
     void layoutOverlays();
     void layoutTopBar();
     void FormShow();
+    void AfterFirstPaint();
     void Timer1Timer();
     void Timer2Timer();
     void ToastTimerTimer();
@@ -219,6 +221,7 @@ private:
     TMapPanel *m_mapPanel = nullptr;
     bool pagebusy = false;
     bool firstShowDone = false;
+    bool firstPaintDone = false;
     bool helpOpen = false;
     bool idleHookInstalled = false;
     bool doCreateRan = false;

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,9 @@ KeptPassword &keptPassword()
     static KeptPassword kept;
     return kept;
 }
+
+// Removals of the kept password wait while this is set (HoldKeyringRemoval).
+bool g_keyringRemovalHeld = false;
 
 // Notes made while reading the settings, logged once the fresh log exists.
 QStringList &startupNotes()
@@ -386,6 +390,8 @@ void keepPasswordInKeyring()
     KeptPassword &kept = keptPassword();
     if (kept.known && kept.value == wanted)
         return;
+    if (wanted.isEmpty() && g_keyringRemovalHeld)
+        return; // ReleaseKeyringRemoval does it
     const bool ok =
         wanted.isEmpty() ? passwordStore().remove(kPasswordKey) : passwordStore().write(kPasswordKey, wanted);
     if (!ok)
@@ -517,6 +523,14 @@ void SaveSettings()
     keepPasswordInKeyring();
     writeSections(store());
     WriteSettingsFile();
+}
+
+void HoldKeyringRemoval() { g_keyringRemovalHeld = true; }
+
+void ReleaseKeyringRemoval()
+{
+    if (std::exchange(g_keyringRemovalHeld, false))
+        keepPasswordInKeyring();
 }
 
 void InitCommon()

@@ -9,6 +9,18 @@ namespace {
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The file at path holds exactly text and no one but its owner may read it.
+bool holdsAlready(const QString &path, const QByteArray &text)
+{
+    constexpr QFileDevice::Permissions kLooser =
+        QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile file(path);
+    if (file.size() != text.size() || (file.permissions() & kLooser) || !file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll() == text;
+}
+
 } // namespace
 
 SettingsFile::LoadResult SettingsFile::load(const QString &path)
@@ -28,12 +40,14 @@ SettingsFile::LoadResult SettingsFile::load(const QString &path)
 
 bool SettingsFile::save(const QString &path) const
 {
+    const QByteArray text = toText();
+    if (holdsAlready(path, text))
+        return true;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // Before commit, so the file never appears with looser rights.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray text = toText();
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         return false;

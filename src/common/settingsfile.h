@@ -16,7 +16,9 @@ public:
 
     // Replaces the content by the file's. A missing or unreadable file leaves it empty.
     LoadResult load(const QString &path);
-    // Writes the whole content atomically (a crash leaves the old file), mode 0600.
+    // Writes the whole content atomically (a crash leaves the old file), mode 0600. A file that
+    // already holds exactly this content with that mode is left alone: every write ends in a
+    // flush to the disk, and a start saves several times with nothing changed.
     bool save(const QString &path) const;
 
     void parse(const QByteArray &utf8);

@@ -730,6 +730,12 @@ void LoadSettings();
 // Writes every section into the in-memory copy and rewrites the settings file. The
 // password is never written there: with autologin it is kept in the keyring.
 void SaveSettings();
+// While held, a save leaves removing a kept password (autologin off) to ReleaseKeyringRemoval().
+// The removal may wait for the desktop's keyring service, and the saves of a start have no need
+// to: the main window holds it until its first screen is painted. A password that must be kept
+// is still written at once.
+void HoldKeyringRemoval();
+void ReleaseKeyringRemoval();
 // End of the program: the log's closing lines.
 void FinishCommon();
 // The in-memory copy of the settings file, for a screen that writes single keys itself;

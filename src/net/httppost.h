@@ -1,7 +1,9 @@
 #pragma once
 
 // Blocking HTTP(S) form posts over libcurl. Used from the UI thread for the short synchronous
-// exchanges and from worker threads; it never runs an event loop.
+// exchanges and from worker threads; it never runs an event loop. libcurl is opened by the first
+// post that needs it (or by WarmUp); when it cannot be opened, every post fails with a Result
+// whose error says so.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +32,13 @@ struct Result {
 };
 
 Result post(const QString &url, const QByteArray &body, const Options &options);
+
+// Opens libcurl on a thread of its own, so that the first post does not wait for it. Called once
+// the first screen is painted.
+void WarmUp();
+bool LibraryLoaded();
+// Tests: the library file to open instead of libcurl (empty: libcurl); the next post opens it.
+void SetLibraryForTest(const QString &fileName);
 
 // A CA bundle (PEM) trusted instead of the system store, for a private or test CA; empty for
 // the system store. Certificates and host names are always verified.
