@@ -9,6 +9,33 @@
 
 using namespace shelltest;
 
+namespace {
+// The program against the local server, in a home folder of its own.
+void startProgram(QProcess &program, const QTemporaryDir &home, const testsupport::ServerPorts &ports,
+                  const QStringList &options)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ORMSVALE_BINARY_DIR "/src/ormsvale"),
+                  QStringList{"--server", "127.0.0.1", "--tcp-port", QString::number(ports.tcp), "--tcp6-port",
+                              QString::number(ports.tcp6), "--http-port", QString::number(ports.http)}
+                      + options);
+}
+
+QString dataDirOf(const QTemporaryDir &home) { return home.filePath("data/ormsvale/ormsvale"); }
+
+QByteArray logOf(const QTemporaryDir &home)
+{
+    QFile log(dataDirOf(home) + "/Ormsvale.log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+} // namespace
+
 class TstSelfTest : public QObject {
     Q_OBJECT
 private slots:
@@ -40,19 +67,8 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         QTemporaryDir home;
         QTemporaryDir shots;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess program;
-        program.setProcessEnvironment(env);
-        const auto &ports = server.ports();
-        program.start(QStringLiteral(ORMSVALE_BINARY_DIR "/src/ormsvale"),
-                      {"--server", "127.0.0.1", "--tcp-port", QString::number(ports.tcp), "--tcp6-port",
-                       QString::number(ports.tcp6), "--http-port", QString::number(ports.http), "--self-test",
-                       shots.path()});
+        startProgram(program, home, server.ports(), {"--self-test", shots.path()});
         QVERIFY(program.waitForFinished(120000));
         const QString report = QString::fromUtf8(program.readAllStandardOutput());
         QVERIFY2(program.exitCode() == 0, qPrintable(report + program.readAllStandardError()));
@@ -60,12 +76,34 @@ private slots:
         for (const char *line : {"menu ok", "toast ok", "question8 ok", "help ok", "self-test passed"})
             QVERIFY2(report.contains(QLatin1String(line)), qPrintable(report));
         QVERIFY(QFile::exists(QDir(shots.path()).filePath("A.png")));
-        const QString dataDir = home.filePath("data/ormsvale/ormsvale");
-        QVERIFY2(QFile::exists(dataDir + "/lan_EN.txt"), qPrintable(dataDir));
-        QFile log(dataDir + "/Ormsvale.log");
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray logText = log.readAll();
+        QVERIFY2(QFile::exists(dataDirOf(home) + "/lan_EN.txt"), qPrintable(dataDirOf(home)));
+        const QByteArray logText = logOf(home);
         QVERIFY2(logText.contains("start docreate") && logText.contains("get_lan: OK"), logText.constData());
+    }
+
+    // A start with the language file cached makes no HTTP exchange before its first screen: the
+    // HTTP library is opened only after it. The first start, which downloads the language file,
+    // opens it on the spot.
+    void httpLibraryOpensAfterTheFirstScreen()
+    {
+        if (const char *why = testsupport::programStartUnsupported())
+            QSKIP(why);
+        testsupport::LocalServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QTemporaryDir home;
+        for (const bool first : {true, false}) {
+            QProcess program;
+            startProgram(program, home, server.ports(), {"--quit-after-paint"});
+            QVERIFY(program.waitForFinished(60000));
+            QCOMPARE(program.readAllStandardOutput(), QByteArray("painted\n"));
+            QCOMPARE(program.exitCode(), 0);
+            const QByteArray log = logOf(home);
+            const qsizetype firstScreen = log.indexOf("ShowPage A\n");
+            const qsizetype opened = log.indexOf("HTTP library libcurl.so.4 loaded");
+            QVERIFY2(firstScreen >= 0 && opened >= 0, log.constData());
+            QCOMPARE(log.contains("get_lan: OK"), first);
+            QVERIFY2(first ? opened < firstScreen : opened > firstScreen, log.constData());
+        }
     }
 };
 

@@ -434,6 +434,53 @@ private slots:
         QCOMPARE(profile.password, QString());
     }
 
+    // The start holds removals from the keyring until its first screen shows; a password that
+    // must be kept is written at once all the same.
+    void keyringRemovalWaitsWhileHeld()
+    {
+        const QString key = QStringLiteral("autologin-password");
+        restart();
+        passwordStore().write(key, QStringLiteral("kept before"));
+        HoldKeyringRemoval();
+        SaveSettings(); // autologin off: the kept password is to go
+        QCOMPARE(passwordStore().read(key), std::optional<QString>(QStringLiteral("kept before")));
+        profile.autologin = true;
+        profile.password = QStringLiteral("new pw");
+        SaveSettings();
+        QCOMPARE(passwordStore().read(key), std::optional<QString>(QStringLiteral("new pw")));
+        profile.autologin = false;
+        SaveSettings();
+        ReleaseKeyringRemoval();
+        QCOMPARE(passwordStore().read(key), std::nullopt);
+        ReleaseKeyringRemoval(); // nothing held any more
+        QCOMPARE(passwordStore().read(key), std::nullopt);
+    }
+
+    // A save that finds the file as it would write it leaves it alone; one changed by someone
+    // else, or readable by others, is written again.
+    void saveRewritesAFileThatDiffers_data()
+    {
+        QTest::addColumn<QByteArray>("changedTo");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("content changed") << QByteArray("[profile]\nemail=other@example.org\n") << 0600;
+        QTest::newRow("readable by others") << QByteArray() << 0644;
+    }
+    void saveRewritesAFileThatDiffers()
+    {
+        QFETCH(QByteArray, changedTo);
+        QFETCH(int, mode);
+        restart();
+        profile.email = QStringLiteral("me@example.org");
+        SaveSettings();
+        const QByteArray saved = readAll(cfgfile);
+        if (!changedTo.isEmpty())
+            QVERIFY(writeFile(cfgfile, changedTo));
+        QCOMPARE(::chmod(QFile::encodeName(cfgfile).constData(), mode_t(mode)), 0);
+        SaveSettings();
+        QCOMPARE(readAll(cfgfile), saved);
+        QCOMPARE(filePermissions(cfgfile), 0600);
+    }
+
     void passwordLeftInOldFileMovesToKeyring()
     {
         restart();

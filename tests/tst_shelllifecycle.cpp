@@ -1,5 +1,6 @@
 // Start with and without server, retry, restart after a long stay in the background, the one-day
 // rule, display scale and the picture cache cleanup.
+#include "common/passwordstore.h"
 #include "common/uCommon.h"
 #include "shellfixture.h"
 #include "testsupport.h"
@@ -246,6 +247,19 @@ private slots:
         TTapButton button;
         shell.form->setButtonFontSize(14, 40, &button);
         QCOMPARE(button.height(), qRound(40 * scale));
+    }
+
+    // The window holds the keyring back until its first paint, and then removes a password that
+    // an earlier run kept while autologin is now off.
+    void keptPasswordGoesOnceTheFirstScreenIsPainted()
+    {
+        const QString key = QStringLiteral("autologin-password");
+        setPasswordStore(std::make_unique<MemoryPasswordStore>());
+        passwordStore().write(key, QStringLiteral("kept before"));
+        LoadSettings(); // a new run: what the keyring holds is not known yet
+        Shell shell;
+        QVERIFY(!profile.autologin);
+        QVERIFY(shell.waitUntil([&] { return !passwordStore().read(key).has_value(); }));
     }
 
     void oldPicturesAreRemoved()

@@ -74,10 +74,12 @@ void loadOnce(Loader &l)
     Functions f;
     l.error = loadInto(l.fileName, f);
     l.loaded = l.error.isEmpty();
-    if (l.loaded)
+    if (l.loaded) {
         l.functions = f;
-    else
+        Log(QStringLiteral("HTTP library %1 loaded").arg(QString::fromLocal8Bit(l.fileName)));
+    } else {
         Log(l.error);
+    }
 }
 
 } // namespace
