@@ -23,7 +23,10 @@ HttpPeer::Answer fixedHttp(const QByteArray &body)
     return [body](const QByteArray &, const QByteArray &) { return HttpPeer::Reply{200, body}; };
 }
 
-QString urlOf(const HttpPeer &peer) { return QStringLiteral("http://127.0.0.1:%1/inc/aj_upload_data.php").arg(peer.port()); }
+QString urlOf(const HttpPeer &peer)
+{
+    return QStringLiteral("http://127.0.0.1:%1/inc/aj_upload_data.php").arg(peer.port());
+}
 
 // Whether a library whose file name contains `name` is mapped into this process.
 bool mapped(const char *name)
