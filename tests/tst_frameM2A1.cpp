@@ -298,7 +298,11 @@ void TstFrameM2A1::screenshots()
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-        Shell shell(QStringLiteral("ok"), size);
+        // Against the local server: the editor asks it for the stored picture of each target.
+        shelltest::ServedShell served;
+        QVERIFY2(served.start(), qPrintable(served.error));
+        Shell &shell = *served.shell;
+        shell.form->resize(size);
         QVERIFY(testsupport::loadUiTexts());
         shell.form->SetLan();
         const QString source = shell.dir.filePath(QStringLiteral("source.png"));

@@ -518,11 +518,12 @@ void TstGuidedCreation::screenshots()
                                "Q7", "Q8", "Q9", "Q10", "Q11", "Q12", "H"};
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         for (const char *language : {"EN", "NL"}) {
-            Shell shell(QStringLiteral("ok"), size);
+            // Against the local server, so the pages that ask it something show its answers.
+            shelltest::ServedShell served;
+            QVERIFY2(served.start(), qPrintable(served.error));
+            Shell &shell = *served.shell;
+            shell.form->resize(size);
             QVERIFY(testsupport::loadUiTexts(QLatin1String(language)));
-            languages = {{QStringLiteral("EN"), QStringLiteral("English"), 1},
-                         {QStringLiteral("NL"), QStringLiteral("Nederlands"), 1}};
-            maincats = {{3, QStringLiteral("Eten en drinken"), 0}, {16, QStringLiteral("Agenda"), 0}};
             freshAd();
             edititem.title = QStringLiteral("Bakkerij De Bruijn");
             edititem.MainCat_ID = 16;
