@@ -440,7 +440,8 @@ void TstFrameW2::galleryPhotoOpensTheViewerAndBackReturns()
     QCOMPARE(viewpicture, photo);
     const QImage stored(datadir + photo);
     QVERIFY(!stored.isNull());
-    QCOMPARE(page->Image1->bitmap().convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(page->Image1->bitmap().convertToFormat(QImage::Format_RGB32),
+             stored.convertToFormat(QImage::Format_RGB32));
     const QRect shown = pictureOn(page);
     QCOMPARE(shown, fittedRect(stored.size(), page->size()));
     const QImage grabbed = page->grab(shown).toImage();

@@ -324,8 +324,8 @@ void TFrameW2::touch(QTouchEvent *e)
     }
     if (down.isEmpty() || ending) {
         if (m_panning)
-            FormGesture({GestureKind::Pan, e->type() == QEvent::TouchEnd ? lifted.toPoint() : FLastPosition, 0,
-                         false, true});
+            FormGesture(
+                {GestureKind::Pan, e->type() == QEvent::TouchEnd ? lifted.toPoint() : FLastPosition, 0, false, true});
         m_panning = false;
         if (m_tapCandidate && e->type() == QEvent::TouchEnd)
             noteTap(lifted);
