@@ -463,7 +463,7 @@ void TstDetailBlocks::photoTapOpensTheViewer()
     auto *photo = page->findChild<TImage *>(QStringLiteral("Photo1"));
     QTest::mouseClick(photo, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(nav.code, QStringLiteral("W2"));
-    QCOMPARE(viewerfile, QStringLiteral("zeezicht-1.png"));
+    QCOMPARE(viewpicture, QStringLiteral("zeezicht-1.png"));
 }
 
 void TstDetailBlocks::agendaRowOpensTheAdsAgenda()

@@ -1,6 +1,7 @@
 #include "app/screentable.h"
 
 #include "screens/account/uframeH.h"
+#include "screens/account/uframeW2.h"
 #include "screens/account/uframeX.h"
 #include "screens/account/uframeX1.h"
 #include "screens/account/uframeX2.h"
@@ -91,6 +92,7 @@ constexpr ScreenRow kScreens[] = {
     {"Q10",  create<TFrameQ10>},
     {"Q11",  create<TFrameQ11>},
     {"Q12",  create<TFrameQ12>},
+    {"W2",   create<TFrameW2>},
     {"X",    create<TFrameX>},
     {"X1",   create<TFrameX1>},
     {"X2",   create<TFrameX2>},

@@ -1,12 +1,17 @@
 #include "app/selftest.h"
 #include "app/UMain.h"
 #include "app/pagetable.h"
+#include "app/umappanel.h"
+#include "listing/detailstate.h"
+#include "protocol/pictures.h"
+#include "screens/account/uframeW2.h"
 #include "ui/pageframe.h"
 #include "ui/taskdialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QTimer>
 #include <functional>
 
@@ -24,7 +29,31 @@ void settle(int ms, int maxMs = 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-QString pageStatus(TForm1 &form, const QString &code)
+// The picture viewer shows a picture that is in the data folder already: the newest that the
+// pages before it fetched, else the home page's search-area map. False when there is none (a
+// run without server): the viewer then says that its picture is not available.
+bool chooseViewerPicture()
+{
+    if (IsPlainFileName(viewpicture) && QImageReader(datadir + viewpicture).canRead())
+        return true;
+    const QString searchMap = QFileInfo(TMapPanel::SearchMapFile()).fileName();
+    QString fallback;
+    const QFileInfoList files =
+        QDir(datadir).entryInfoList({"*.png", "*.jpg", "*.jpeg", "*.gif"}, QDir::Files, QDir::Time);
+    for (const QFileInfo &file : files) {
+        if (!IsPlainFileName(file.fileName()) || !QImageReader(file.filePath()).canRead())
+            continue;
+        if (file.fileName() != searchMap) {
+            viewpicture = file.fileName();
+            return true;
+        }
+        fallback = file.fileName();
+    }
+    viewpicture = fallback;
+    return !fallback.isEmpty();
+}
+
+QString pageStatus(TForm1 &form, const QString &code, bool pictureChosen)
 {
     if (currentpage != code)
         return "FAILED: page shown is \"" + currentpage + "\"";
@@ -40,6 +69,8 @@ QString pageStatus(TForm1 &form, const QString &code)
         return QStringLiteral("FAILED: screen not visible");
     if (frame->geometry() != form.mainArea()->rect())
         return QStringLiteral("FAILED: screen does not fill the main area");
+    if (const auto *viewer = qobject_cast<const TFrameW2 *>(frame); viewer && pictureChosen && !viewer->ShowsPicture())
+        return "FAILED: picture \"" + viewpicture + "\" not shown";
     return frame->IsPlaceholder() ? QStringLiteral("placeholder") : QStringLiteral("ok");
 }
 struct Surface {
@@ -102,10 +133,11 @@ int RunSelfTest(TForm1 &form, const QString &dir, QTextStream &out)
     for (const QString &code : pagetable::Codes()) {
         if (currentpage == QLatin1String("WX2"))
             form.imgbtn5Tap(); // leaving the map shows no other page
+        const bool pictureChosen = code == QLatin1String("W2") && chooseViewerPicture();
         form.ShowPage(code, true, QString());
         form.CompletePageChange();
         settle(20, 1500); // a screen that asked the server shows its reply
-        const QString status = pageStatus(form, code);
+        const QString status = pageStatus(form, code, pictureChosen);
         const QString file = QDir(dir).filePath(code + ".png");
         if (!form.grab().save(file) && !status.startsWith("FAILED")) {
             out << code << " FAILED: screenshot not saved\n";

@@ -30,7 +30,7 @@ struct TDetailState {
     bool gallery_editmode = false;
     bool gallery_reload = false;
     // The picture viewer "W2": the file it shows.
-    QString viewerfile;
+    QString viewpicture;
     // The piece editors: which text the text editor "P2" edits (alert 1, free text 2, captions
     // 11 to 13), which contact field the contact editor "P3" edits (street 1, phone 2, website 3,
     // e-mail 4, extra-website text 5 and address 6, social-media address 7), and what the photo
@@ -56,7 +56,7 @@ inline auto &adpage_acc_man_id = detailState.adpage_acc_man_id;
 inline auto &gallery_item_id = detailState.gallery_item_id;
 inline auto &gallery_editmode = detailState.gallery_editmode;
 inline auto &gallery_reload = detailState.gallery_reload;
-inline auto &viewerfile = detailState.viewerfile;
+inline auto &viewpicture = detailState.viewpicture;
 inline auto &textpiece = detailState.textpiece;
 inline auto &contactpiece = detailState.contactpiece;
 inline auto &phototarget = detailState.phototarget;

@@ -699,7 +699,7 @@ void TdmItems::imgTap(TImage *image)
 {
     if (!image)
         return;
-    viewerfile = image->fileName();
+    viewpicture = image->fileName();
     go(QStringLiteral("W2"), currentpage);
 }
 

@@ -124,7 +124,7 @@ void TFrameP12::BuildShopWindow()
     connect(ViewImage, &TImage::tapped, this, [this] {
         if (m_current < 0 || m_current >= m_shown.size())
             return;
-        viewerfile = etalage[m_shown.at(m_current)].photo_fn;
+        viewpicture = etalage[m_shown.at(m_current)].photo_fn;
         shell().ShowPage(QStringLiteral("W2"), true, QStringLiteral("P12"));
     });
 
