@@ -514,7 +514,7 @@ void TForm1::FloatAnimation2Finish()
     // Overlays stay above the screen that just arrived.
     for (QWidget *overlay : {static_cast<QWidget *>(DimRect), static_cast<QWidget *>(ToastRect),
                              static_cast<QWidget *>(HelpPanel), static_cast<QWidget *>(LogPanel)})
-        if (overlay->isVisible())
+        if (overlay && overlay->isVisible())
             overlay->raise();
     pagebusy = false;
     Finishtimer->start();
