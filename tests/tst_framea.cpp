@@ -336,7 +336,11 @@ private slots:
     {
         auto *edit = child<TSearchEdit>("sEdit");
         auto *list = child<QListWidget>("ListBox1");
+        QVERIFY(!edit->clearAction()->isVisible());
         edit->setText("B");
+        // The clear button shows once there is text, with its icon, drawn when it first shows.
+        QVERIFY(edit->clearAction()->isVisible());
+        QVERIFY(!edit->clearAction()->icon().pixmap(24).isNull());
         home()->sEditTyping();
         receivers::Call(Receiver::A_processWordList, QString::fromUtf8(kThreeSuggestions));
         home()->keyword = "BAKKERIJ";
@@ -354,6 +358,7 @@ private slots:
         edit->clearAction()->trigger();
         QVERIFY(list->isHidden());
         QVERIFY(edit->text().isEmpty());
+        QVERIFY(!edit->clearAction()->isVisible());
 
         edit->setText("B");
         home()->sEditTyping();
