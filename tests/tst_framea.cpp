@@ -336,7 +336,11 @@ private slots:
     {
         auto *edit = child<TSearchEdit>("sEdit");
         auto *list = child<QListWidget>("ListBox1");
+        QVERIFY(!edit->clearAction()->isVisible());
         edit->setText("B");
+        // The clear button shows once there is text, with its icon, drawn when it first shows.
+        QVERIFY(edit->clearAction()->isVisible());
+        QVERIFY(!edit->clearAction()->icon().pixmap(24).isNull());
         home()->sEditTyping();
         receivers::Call(Receiver::A_processWordList, QString::fromUtf8(kThreeSuggestions));
         home()->keyword = "BAKKERIJ";
@@ -354,6 +358,7 @@ private slots:
         edit->clearAction()->trigger();
         QVERIFY(list->isHidden());
         QVERIFY(edit->text().isEmpty());
+        QVERIFY(!edit->clearAction()->isVisible());
 
         edit->setText("B");
         home()->sEditTyping();
@@ -482,6 +487,49 @@ private slots:
         QTRY_VERIFY(logText().contains("Error loading bitmap"));
         QCOMPARE(map->bitmap().pixelColor(map->bitmap().rect().center()), QColor(10, 200, 30));
         homescreen::SetSearchMapDownload({});
+    }
+
+    // A picture control given a bitmap to draw later draws it once, when it is painted or its
+    // bitmap is asked for; a bitmap set meanwhile replaces it undrawn. The home screen's neutral
+    // map is drawn that way, so it costs nothing while the page is still outside the window.
+    void bitmapDrawnWhenFirstNeeded()
+    {
+        int made = 0;
+        auto filled = [&made](QColor colour) {
+            return [&made, colour] {
+                ++made;
+                QImage picture(20, 20, QImage::Format_RGB32);
+                picture.fill(colour);
+                return picture;
+            };
+        };
+        TImage image;
+        image.resize(40, 40);
+        image.setBitmapLater(QSize(20, 20), filled(Qt::red));
+        QCOMPARE(made, 0);
+        QVERIFY(!image.isEmpty());
+        QCOMPARE(image.bitmapSize(), QSize(20, 20));
+        QCOMPARE(image.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+        QCOMPARE(image.bitmap().pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(made, 1);
+        image.setBitmapLater(QSize(20, 20), filled(Qt::blue));
+        QImage green(10, 10, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        image.setBitmap(green);
+        QCOMPARE(image.grab().toImage().pixelColor(20, 20), QColor(Qt::green));
+        QCOMPARE(made, 1);
+
+        QFile::remove(datadir + "searchmap.png");
+        home()->ShowSearchMap();
+        auto *map = child<TImage>("Image8");
+        QVERIFY(!map->isEmpty());
+        QVERIFY(map->fileName().isEmpty());
+        // The control alone, without the ring drawn over it.
+        QImage shown(map->size(), QImage::Format_RGB32);
+        map->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QPoint park(int(shown.width() * 0.15), int(shown.height() * 0.2));
+        QCOMPARE(shown.pixelColor(park), QColor(0xD7, 0xE8, 0xC8));
+        QCOMPARE(map->bitmapSize(), map->bitmap().size());
     }
 
     // The icon bar shares its width among the buttons that show.

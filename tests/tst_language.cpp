@@ -53,6 +53,8 @@ private slots:
     void showNumbersWithShippedTable();
     void staleDefaultIsReplaced();
     void noTableAtAllFails();
+    void loadAgainFollowsTheFile_data();
+    void loadAgainFollowsTheFile();
 
 private:
     QString logText() const { return readText(logfile); }
@@ -287,6 +289,40 @@ void TstLanguage::noTableAtAllFails()
     QVERIFY(!LoadLanguage("NL", false, false));
     QVERIFY(logText().contains("lan_DEF.txt not found"));
     QCOMPARE(lan(1), "1");
+}
+
+// A second load of the same language is served from the table parsed last only while the file
+// holds the same text; a file rewritten at once with as many bytes is still read again.
+void TstLanguage::loadAgainFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("secondFile");
+    QTest::addColumn<bool>("secondNumbers");
+    QTest::addColumn<QString>("parsedBetween");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unchanged") << table("AA") << false << QString() << "AA one";
+    QTest::newRow("new texts of the same size") << table("BB") << false << QString() << "BB one";
+    QTest::newRow("numbers switched on") << table("AA") << true << QString() << "1-AA one";
+    QTest::newRow("another table parsed in between") << table("AA") << false << R"({"1":"other"})"
+                                                     << "AA one";
+    // A file that is no table leaves the texts as they were, as a first load of it does.
+    QTest::newRow("file no table any more") << QString("not a table\n") << false << QString() << "AA one";
+}
+
+void TstLanguage::loadAgainFollowsTheFile()
+{
+    QFETCH(QString, secondFile);
+    QFETCH(bool, secondNumbers);
+    QFETCH(QString, parsedBetween);
+    QFETCH(QString, expected);
+    QVERIFY(writeFile(datadir + "lan_DE.txt", table("AA").toUtf8()));
+    QVERIFY(LoadLanguage("DE", false, false));
+    QCOMPARE(lan(1), "AA one");
+    QVERIFY(writeFile(datadir + "lan_DE.txt", secondFile.toUtf8()));
+    if (!parsedBetween.isEmpty())
+        QVERIFY(ParseLanguage(parsedBetween, false));
+    LoadLanguage("DE", false, secondNumbers);
+    QCOMPARE(lan(1), expected);
+    QVERIFY(lan(2).endsWith("two"));
 }
 
 QTEST_MAIN(TstLanguage)

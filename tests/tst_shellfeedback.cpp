@@ -1,11 +1,14 @@
 // Toast, error banner, questions, busy indicator and help panel of the main window.
 #include "app/helptexts.h"
+#include "common/logfile.h"
 #include "shellfixture.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 
 using namespace shelltest;
@@ -253,6 +256,31 @@ private slots:
         QCOMPARE(labels.last()->text(), "816\n" + helptexts::ServiceWebAddress());
         QTest::mouseClick(shell.form->imgHelp, Qt::LeftButton); // the icon toggles
         QTRY_VERIFY(!shell.form->HelpPanel->isVisible());
+    }
+
+    // The log panel is built the first time it opens; from then on it behaves as one built with
+    // the window: it shows the log, follows the window's size and stays above a new page.
+    void logPanelBuiltWhenFirstOpened()
+    {
+        Shell shell;
+        QVERIFY(!shell.form->LogPanel);
+        shell.go("Z"); // a page change and a resize with no panel yet
+        shell.form->resize(400, 700);
+        Log("marker line of the log");
+        shell.form->ToggleLogPanel();
+        QVERIFY(shell.form->LogPanel && shell.form->LogPanel->isVisible());
+        QVERIFY(shell.form->LogMemo->toPlainText().contains("marker line of the log"));
+        QVERIFY(!shell.form->LogSecondCheck->isChecked());
+        shell.form->resize(1280, 800);
+        QTRY_COMPARE(shell.form->LogPanel->width(), shell.form->mainArea()->width());
+        shell.go("A");
+        QCOMPARE(shell.form->LogPanel->parentWidget()->children().last(), shell.form->LogPanel);
+        TRoundRect *const built = shell.form->LogPanel;
+        shell.form->ToggleLogPanel();
+        QVERIFY(!built->isVisible());
+        shell.form->ToggleLogPanel();
+        QCOMPARE(shell.form->LogPanel, built); // built once
+        QVERIFY(built->isVisible());
     }
 
     void helpVariants_data()

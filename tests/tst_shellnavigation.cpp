@@ -479,16 +479,30 @@ private slots:
         SetSessionToken(QString());
     }
 
-    // The page code in the top bar shows whole, four-character codes too.
+    // The page code in the top bar shows whole, four-character codes too, also after the window
+    // changed size and with it the code's font.
+    void pageCodeShowsWhole_data()
+    {
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::newRow("portrait") << QSize();
+        QTest::newRow("portrait, then landscape") << QSize(1280, 800);
+        QTest::newRow("portrait, then a large portrait") << QSize(800, 1280);
+        QTest::newRow("portrait, then a small one") << QSize(300, 500);
+    }
     void pageCodeShowsWhole()
     {
+        QFETCH(QSize, resizedTo);
         Shell shell;
         profile.is_team = true;
+        if (resizedTo.isValid())
+            shell.form->resize(resizedTo);
         shell.go("M2A1", "P");
         QVERIFY(shell.form->Label3->isVisible());
         QCOMPARE(shell.form->Label3->text(), QStringLiteral("M2A1"));
         const int room = shell.form->Label3->width() - 12; // the button's text padding
         QVERIFY(shell.form->Label3->fontMetrics().horizontalAdvance("M2A1") <= room);
+        for (const QString &code : pagetable::Codes())
+            QVERIFY2(shell.form->Label3->fontMetrics().horizontalAdvance(code) <= room, qPrintable(code));
     }
 
     void helpIconFollowsThePage_data()

@@ -128,7 +128,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     column->addWidget(ErrorRect);
     buildMenu();
     buildHelpPanel();
-    buildLogPanel();
     MapPanel = new QWidget(this);
     MapPanel->setObjectName("MapPanel");
     MapPanel->hide();
@@ -186,7 +185,6 @@ void TForm1::FormCreate()
     connectLocationModule();
     setWindowTitle(QStringLiteral("Ormsvale ") + BuildLabel());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ormsvale"));
-    LogPanel->hide();
     MenuPanel->hide();
     timercounter = 0;
     gpstoggle = false;

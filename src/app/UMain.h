@@ -139,7 +139,7 @@ private:
     void buildMenu();
     void buildFeedback();
     void buildHelpPanel();
-    void buildLogPanel();
+    void ensureLogPanel();
     void layoutOverlays();
     void layoutTopBar();
     void FormShow();
@@ -199,7 +199,7 @@ public:
     QWidget *HelpContent = nullptr;
     QVBoxLayout *HelpLayout = nullptr;
     TTapButton *HelpClose = nullptr;
-    TRoundRect *LogPanel = nullptr;
+    TRoundRect *LogPanel = nullptr; // built when first opened
     QPlainTextEdit *LogMemo = nullptr;
     QCheckBox *LogSecondCheck = nullptr;
     QWidget *MapPanel = nullptr; // the search-area map, filled by the map unit

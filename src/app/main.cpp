@@ -6,6 +6,7 @@
 #include "listing/udmitems.h"
 #include "net/udmhttp.h"
 #include "net/udmpictures.h"
+#include "ui/fontwarmup.h"
 #include "ui/uistyle.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
 
     // Qt allows every screen orientation unless the platform's package restricts it.
     QApplication app(argc, argv);
+    // The fonts are read on a thread while the start goes on: the first text waits for them.
+    const ui::FontDatabaseWarmUp fontWarmUp;
     QApplication::setApplicationName("ormsvale");
     QApplication::setFont(ui::ScaledFont(14, 1.0));
     shellservices::SetStartedWithArguments(argc > 1);

@@ -94,7 +94,7 @@ void TForm1::layoutOverlays()
     ui::SetScaledFont(ErrorLabel, 13, scaleOrOne(), true);
     if (qdlg->isVisible())
         qdlg->Layout(scaleOrOne());
-    if (LogPanel->isVisible())
+    if (LogPanel && LogPanel->isVisible())
         LogPanel->setGeometry(0, std::max(0, area.height() - 235), area.width(), std::min(235, area.height()));
     if (HelpPanel->isVisible() && !FloatAnimation3->running()) {
         const int h = area.height() - 2;
@@ -426,8 +426,12 @@ void TForm1::addHelpParagraph(const QString &heading, const QString &body)
 // ---------------------------------------------------------------------------------------------
 // Log panel (diagnostic)
 
-void TForm1::buildLogPanel()
+// Its text box costs a few milliseconds to build, and the log opens rarely, so it is not built
+// with the window.
+void TForm1::ensureLogPanel()
 {
+    if (LogPanel)
+        return;
     LogPanel = new TRoundRect(MainRect);
     LogPanel->setObjectName("LogPanel");
     LogPanel->setFill(QColor(0xfa, 0xfa, 0xfa));
@@ -461,6 +465,7 @@ void TForm1::buildLogPanel()
 
 void TForm1::ToggleLogPanel()
 {
+    ensureLogPanel();
     if (LogPanel->isVisible()) {
         LogPanel->hide();
         return;

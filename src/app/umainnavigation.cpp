@@ -44,11 +44,20 @@ bool LogPanelAllowed()
 int scaled(double v) { return int(std::lround(v * (uiscale > 0 ? uiscale : 1.0))); }
 double scaleOrOne() { return uiscale > 0 ? uiscale : 1.0; }
 
-int widestPageCode(const QFontMetrics &metrics)
+// The widest page code in `font`. The top bar is laid out several times before the first paint
+// with the same font, and measuring the 86 codes each time is most of its layout.
+int widestPageCode(const QFont &font)
 {
-    int widest = 0;
+    static QString measured; // the font's description: a QFont must not outlive the application
+    static int widest = 0;
+    const QString description = font.toString();
+    if (description == measured)
+        return widest;
+    const QFontMetrics metrics(font);
+    widest = 0;
     for (const QString &code : pagetable::Codes())
         widest = std::max(widest, metrics.horizontalAdvance(code));
+    measured = description;
     return widest;
 }
 
@@ -160,7 +169,7 @@ void TForm1::layoutTopBar()
     // widest code whole (four characters such as "M2A1"), plus the button's text padding.
     ui::SetScaledFont(Label3, 11, scaleOrOne());
     const int spin = scaled(24);
-    const int codeW = std::max(scaled(40), widestPageCode(Label3->fontMetrics()) + 14);
+    const int codeW = std::max(scaled(40), widestPageCode(Label3->font()) + 14);
     Label3->setGeometry(w - icon - codeW, 0, codeW, h);
     AniIndicator1->setGeometry(w - icon - codeW - spin - scaled(2), (h - spin) / 2, spin, spin);
     Label3->raise();
@@ -514,7 +523,7 @@ void TForm1::FloatAnimation2Finish()
     // Overlays stay above the screen that just arrived.
     for (QWidget *overlay : {static_cast<QWidget *>(DimRect), static_cast<QWidget *>(ToastRect),
                              static_cast<QWidget *>(HelpPanel), static_cast<QWidget *>(LogPanel)})
-        if (overlay->isVisible())
+        if (overlay && overlay->isVisible())
             overlay->raise();
     pagebusy = false;
     Finishtimer->start();

@@ -78,6 +78,37 @@ bool readFirstLine(const QString &path, QString &line)
     return true;
 }
 
+// The table parsed last and the text it came from. The start loads the language twice (before
+// and after the startup exchange), and a language switch loads it again; parsing the 30 KB
+// object is most of that. The file is still read each time, so a table that changed on disk
+// (a download, another language) is parsed again.
+struct ParsedTable {
+    QString line;
+    bool showNumbers = false;
+    QStringList texts;
+};
+
+ParsedTable &lastParsed()
+{
+    static ParsedTable parsed;
+    return parsed;
+}
+
+bool parseUnlessSame(const QString &line, bool showNumbers)
+{
+    ParsedTable &last = lastParsed();
+    if (!last.line.isEmpty() && last.showNumbers == showNumbers && last.line == line) {
+        uitexts = last.texts;
+        return true;
+    }
+    if (!ParseLanguage(line, showNumbers)) {
+        last = {};
+        return false;
+    }
+    last = {line, showNumbers, uitexts};
+    return true;
+}
+
 } // namespace
 
 QString lan(int n)
@@ -187,5 +218,5 @@ bool LoadLanguage(const QString &code, bool force, bool showNumbers)
     }
     if (firstLine.isEmpty())
         return false;
-    return ParseLanguage(firstLine, showNumbers);
+    return parseUnlessSame(firstLine, showNumbers);
 }

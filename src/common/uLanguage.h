@@ -21,6 +21,8 @@ bool ParseLanguage(const QString &s, bool showNumbers);
 
 // Loads the language file of `code`, downloading it when it is not cached or `force` is set,
 // with English and then the shipped default table as fall-backs. True when a table was loaded.
+// The file is read every time; a table that is the same as the one parsed last is taken from
+// memory instead of being parsed again.
 bool LoadLanguage(const QString &code, bool force, bool showNumbers);
 
 // Downloads the language file of `code` into the data folder; true when a usable file was

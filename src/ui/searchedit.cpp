@@ -40,7 +40,8 @@ TSearchEdit::TSearchEdit(QWidget *parent) : QLineEdit(parent)
     style->setParent(this);
     setStyle(style);
     m_find = addAction(svgIcon(QStringLiteral(":/ui/icons/search.svg")), QLineEdit::LeadingPosition);
-    m_clear = addAction(svgIcon(QStringLiteral(":/ui/icons/clear.svg")), QLineEdit::TrailingPosition);
+    // The clear button's icon is drawn when the button first shows: most fields start empty.
+    m_clear = addAction(QIcon(), QLineEdit::TrailingPosition);
     m_clear->setVisible(false);
     connect(m_find, &QAction::triggered, this, &TSearchEdit::findClicked);
     connect(m_clear, &QAction::triggered, this, [this] {
@@ -89,4 +90,10 @@ void TSearchEdit::focusInEvent(QFocusEvent *e)
     emit focusEntered();
 }
 
-void TSearchEdit::updateClearButton() { m_clear->setVisible(!text().isEmpty()); }
+void TSearchEdit::updateClearButton()
+{
+    const bool shown = !text().isEmpty();
+    if (shown && m_clear->icon().isNull())
+        m_clear->setIcon(svgIcon(QStringLiteral(":/ui/icons/clear.svg")));
+    m_clear->setVisible(shown);
+}

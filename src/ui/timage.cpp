@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TImage::TImage(QWidget *parent) : QWidget(parent) { setHitTest(false); }
 
 void TImage::setWrapMode(WrapMode mode)
@@ -13,10 +15,27 @@ void TImage::setWrapMode(WrapMode mode)
 
 void TImage::setBitmap(const QImage &bitmap, QSize sourceSize)
 {
+    m_make = nullptr;
     m_bitmap = bitmap;
     m_sourceSize = sourceSize.isEmpty() ? bitmap.size() : sourceSize;
     update();
     emit bitmapChanged();
+}
+
+void TImage::setBitmapLater(QSize size, std::function<QImage()> make)
+{
+    m_bitmap = QImage();
+    m_make = std::move(make);
+    m_sourceSize = size;
+    update();
+    emit bitmapChanged();
+}
+
+const QImage &TImage::bitmap() const
+{
+    if (m_make)
+        m_bitmap = std::exchange(m_make, nullptr)();
+    return m_bitmap;
 }
 
 void TImage::clearBitmap() { setBitmap(QImage()); }
@@ -25,7 +44,7 @@ void TImage::setHitTest(bool on) { setAttribute(Qt::WA_TransparentForMouseEvents
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_bitmap.isNull() || width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0 || bitmap().isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

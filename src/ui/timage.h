@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 // A picture control: shows a bitmap stretched over its whole area or fitted inside it. It
 // remembers the size of the picture as it was before it was decoded at display size, so that
 // layouts can keep the picture's proportions.
@@ -20,9 +22,13 @@ public:
 
     // `sourceSize` is the picture's own size; an empty one means the size of `bitmap`.
     void setBitmap(const QImage &bitmap, QSize sourceSize = QSize());
+    // A bitmap of `size` that `make` draws when it is first needed: when the control is painted
+    // or the bitmap is asked for. A picture that is costly to draw then costs nothing while the
+    // control is out of sight (a page still outside the window).
+    void setBitmapLater(QSize size, std::function<QImage()> make);
     void clearBitmap();
-    const QImage &bitmap() const { return m_bitmap; }
-    bool isEmpty() const { return m_bitmap.isNull(); }
+    const QImage &bitmap() const;
+    bool isEmpty() const { return m_bitmap.isNull() && !m_make; }
     QSize bitmapSize() const { return m_sourceSize; }
 
     // The file the bitmap came from, empty when none (viewer screens read it on a tap).
@@ -42,7 +48,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
-    QImage m_bitmap;
+    mutable QImage m_bitmap;
+    mutable std::function<QImage()> m_make; // the bitmap still to be drawn
     QSize m_sourceSize;
     QString m_fileName;
     WrapMode m_wrap = WrapMode::Stretch;

@@ -1197,10 +1197,15 @@ void TframeA::showNeutralMap()
 {
     ++m_mapLoads; // a picture still decoding must not replace this one
     const double dpr = Image8->devicePixelRatioF();
-    QImage picture = neutralMapPicture(Image8->size() * dpr);
-    picture.setDevicePixelRatio(dpr);
+    const QSize size = (Image8->size() * dpr).expandedTo(QSize(8, 8));
     Image8->setFileName(QString());
-    Image8->setBitmap(picture);
+    // Drawn when it is first painted: at the start the page is still outside the window when
+    // the window first paints.
+    Image8->setBitmapLater(size, [size, dpr] {
+        QImage picture = neutralMapPicture(size);
+        picture.setDevicePixelRatio(dpr);
+        return picture;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
