@@ -107,6 +107,8 @@ private slots:
     void removedPhotoIsNotSentAgain();
     void plainUserIsRefusedByTheServer();
     void partlyFailedUploadKeepsWhatIsLeft();
+    void slotStaysInViewWhenColumnsChange_data();
+    void slotStaysInViewWhenColumnsChange();
     void screenshots();
 };
 
@@ -396,6 +398,55 @@ void TstFrameP12::partlyFailedUploadKeepsWhatIsLeft()
 
     QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 3)));
     QCOMPARE(etalage[3].gewijzigd & gallery::kDeletePicture, gallery::kDeletePicture);
+}
+void TstFrameP12::slotStaysInViewWhenColumnsChange_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("writing"); // the slot's caption is open for writing
+    QTest::newRow("wide to narrow") << QSize(1280, 800) << QSize(360, 640) << 6 << false;
+    QTest::newRow("narrow to wide") << QSize(360, 640) << QSize(1280, 800) << 7 << false;
+    QTest::newRow("phone turned") << QSize(360, 640) << QSize(640, 360) << 8 << false;
+    QTest::newRow("writing the right one of two") << QSize(1280, 800) << QSize(360, 640) << 7 << true;
+    QTest::newRow("writing the last one, turned") << QSize(640, 360) << QSize(360, 640) << 9 << true;
+}
+
+// The list is built again for the new number of columns; the slot the user was at is still on
+// the screen afterwards.
+void TstFrameP12::slotStaysInViewWhenColumnsChange()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(int, slot);
+    QFETCH(bool, writing);
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    shell.form->resize(from);
+    QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    const int columnsBefore = page->VertScrollBox1->count() == gallery::kSlots ? 1 : 2;
+    QVERIFY(slotWidget<TRectangle>(shell, page, "CaptionBox", slot));
+    if (writing) {
+        page->caption1Tap(slot);
+        QVERIFY(page->Memo1Panel->isVisible());
+    }
+
+    shell.form->resize(to);
+    QVERIFY(shell.waitUntil([&] {
+        const int columns = page->VertScrollBox1->count() == gallery::kSlots ? 1 : 2;
+        return columns != columnsBefore && page->VertScrollBox1->buildingDone();
+    }));
+    shell.runEventLoop(100);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("Slot%1").arg(slot + 1));
+    QVERIFY(card);
+    QWidget *view = page->VertScrollBox1->viewport();
+    const QRect shown(card->mapTo(view, QPoint(0, 0)), card->size());
+    QVERIFY2(
+        view->rect().intersects(shown),
+        qPrintable(QStringLiteral("slot %1 at %2, view %3 high").arg(slot + 1).arg(shown.top()).arg(view->height())));
 }
 
 // The gallery in both modes at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a

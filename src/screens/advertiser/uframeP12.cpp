@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace discovery;
 
@@ -530,14 +531,42 @@ void TFrameP12::FillEditList()
     VertScrollBox1->setEntries(rows, [this](QWidget *page, int top, int row) { return BuildSlotRow(page, top, row); });
 }
 
+// The slots change rows when the number of columns does (the window turned or resized): the
+// slot the user was at stays in view instead of the list starting again at slot 1. The list is
+// filled once the window has its new size; the slot is taken now, from the rows still shown.
+void TFrameP12::RefillForColumns()
+{
+    if (m_refillSlot >= 0)
+        return;
+    m_refillSlot = std::clamp(SlotInView(), 0, gallery::kSlots - 1);
+    QTimer::singleShot(0, this, [this] {
+        const int slot = std::exchange(m_refillSlot, -1);
+        if (!gallery_editmode || VertScrollBox1->state() != TBlockList::State::Blocks || Columns() == m_columns)
+            return;
+        FillEditList();
+        VertScrollBox1->setPosition({slot / m_columns, 0});
+    });
+}
+
+// The slot whose caption is being written, else the first one at the top of the view. (While the
+// window changes size the view's own size is not to be trusted yet; its position is.)
+int TFrameP12::SlotInView() const
+{
+    if (m_editSlot >= 0)
+        return m_editSlot;
+    const TBlockList::Position where = VertScrollBox1->position();
+    int slot = where.index * m_columns;
+    // A row mostly scrolled out of the view hands over to the next one.
+    if (QWidget *row = VertScrollBox1->block(where.index); row && where.offset > row->height() / 2)
+        slot += m_columns;
+    return slot;
+}
+
 int TFrameP12::BuildSlotRow(QWidget *page, int top, int row)
 {
     // The list learns its width after the first blocks: a change of columns fills it again.
     if (Columns() != m_columns)
-        QTimer::singleShot(0, this, [this] {
-            if (gallery_editmode && Columns() != m_columns)
-                FillEditList();
-        });
+        RefillForColumns();
     const int margin = px(10);
     const int gap = px(10);
     const int width = (page->width() - 2 * margin - (m_columns - 1) * gap) / m_columns;
@@ -883,5 +912,5 @@ void TFrameP12::LayoutFrame()
     ViewCaption->setFont(captionFont);
     LayoutShopWindow();
     if (gallery_editmode && VertScrollBox1->state() == TBlockList::State::Blocks && Columns() != m_columns)
-        FillEditList();
+        RefillForColumns();
 }

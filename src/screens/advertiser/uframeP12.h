@@ -88,6 +88,8 @@ private:
     void BuildEditor();
     void AskGallery();
     void FillEditList();
+    void RefillForColumns();
+    int SlotInView() const;
     int BuildSlotRow(QWidget *page, int top, int row);
     QWidget *BuildSlotCard(QWidget *page, int slot, int left, int top, int width);
     void FillShopWindow();
@@ -106,7 +108,8 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
     bool m_refreshQueued = false;
-    int m_editSlot = -1; // the slot whose caption the memo edits
+    int m_editSlot = -1;   // the slot whose caption the memo edits
+    int m_refillSlot = -1; // the slot to show when the list is filled for new columns
     int m_current = 0;
     int m_columns = 1;
     QList<int> m_shown;
