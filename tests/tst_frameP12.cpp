@@ -102,6 +102,7 @@ private slots:
     void requestsAsRecorded_data();
     void requestsAsRecorded();
     void viewShowsTheDemoGallery();
+    void latePictureOfAPhotoPassedIsDropped();
     void twoChangedCaptionsBothReachTheServer();
     void removedPhotoIsNotSentAgain_data();
     void removedPhotoIsNotSentAgain();
@@ -219,6 +220,37 @@ void TstFrameP12::viewShowsTheDemoGallery()
     QVERIFY(page->shownSlots().isEmpty());
     QVERIFY(page->ViewState->isVisible());
     QCOMPARE(page->ViewState->text(), lan(1306));
+}
+
+// Moving on before the photo's picture is ready: the picture of the photo passed (large, so it
+// is decoded long after the small one of the next) does not land under the next one's caption.
+void TstFrameP12::latePictureOfAPhotoPassedIsDropped()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    QImage large(3600, 2700, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+    }
+    QVERIFY(large.save(datadir + QStringLiteral("e_5001_2.png")));
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    QVERIFY(small.save(datadir + QStringLiteral("e_5001_3.png")));
+
+    TFrameP12 *page = openGallery(shell, kBakery, false);
+    QVERIFY(page);
+    QVERIFY(shell.waitUntil([&] { return served.pictures->pendingWork() == 0 && !page->ViewImage->isEmpty(); }));
+    page->NextPhoto();
+    page->NextPhoto();
+    QCOMPARE(page->currentPhoto(), 2);
+    QVERIFY(shell.waitUntil([&] { return served.pictures->pendingWork() == 0; }, 20000));
+    shell.settle();
+    QCOMPARE(page->ViewImage->fileName(), QStringLiteral("e_5001_3.png"));
+    QCOMPARE(page->ViewImage->bitmapSize(), QSize(40, 30));
+    QCOMPARE(page->ViewCaption->text(), storedCaption(served.server->dataDir(), kBakery, 3));
 }
 
 void TstFrameP12::twoChangedCaptionsBothReachTheServer()

@@ -391,7 +391,7 @@ void TFrameP12::ShowPhoto(int index)
     ViewImage->clearBitmap();
     ViewImage->setAccessibleName(lan(1313).arg(m_current + 1).arg(m_shown.size()));
     if (dmpictures)
-        dmpictures->Get_picture2(kPictureKindBase + m_shown.at(m_current), e.photo_fn, PictureTargetOf(ViewImage));
+        dmpictures->Get_picture2(kPictureKindBase + m_shown.at(m_current), e.photo_fn, CurrentPhotoTarget());
     ViewCaption->setText(CaptionShown(e));
     ViewCounter->setText(QStringLiteral("%1 / %2").arg(m_current + 1).arg(m_shown.size()));
     const bool several = m_shown.size() > 1;
@@ -402,6 +402,29 @@ void TFrameP12::ShowPhoto(int index)
     NextButton->setEnabled(m_current < m_shown.size() - 1);
     ThumbStrip->setVisible(several);
     LayoutShopWindow();
+}
+
+// The large picture's target. Pictures come back in the order they are ready, not asked: one of
+// a photo the user has already moved past is dropped, so the picture always matches its caption.
+TPictureTarget TFrameP12::CurrentPhotoTarget()
+{
+    TPictureTarget target = PictureTargetOf(ViewImage);
+    target.sized = [this, sized = target.sized](int welke, QSize pictureSize) {
+        if (welke == ShownPictureKind())
+            sized(welke, pictureSize);
+    };
+    target.show = [this, show = target.show](int welke, const QString &filename, const QImage &image,
+                                             QSize pictureSize) {
+        if (welke == ShownPictureKind() && filename == etalage[welke - kPictureKindBase].photo_fn)
+            show(welke, filename, image, pictureSize);
+    };
+    return target;
+}
+
+// The picture kind of the photo shown large (its slot's), or -1.
+int TFrameP12::ShownPictureKind() const
+{
+    return m_current >= 0 && m_current < m_shown.size() ? kPictureKindBase + m_shown.at(m_current) : -1;
 }
 
 void TFrameP12::NextPhoto()

@@ -12,6 +12,7 @@ class TBlockList;
 class TImage;
 class TRectangle;
 class TTapButton;
+struct TPictureTarget;
 
 // Page "P12": an ad's gallery ("Etalage"), up to ten captioned photos. Opened from the detail
 // page it is a shop window: one photo large with its caption, arrows, swipes and a strip of all
@@ -93,6 +94,8 @@ private:
     int BuildSlotRow(QWidget *page, int top, int row);
     QWidget *BuildSlotCard(QWidget *page, int slot, int left, int top, int width);
     void FillShopWindow();
+    TPictureTarget CurrentPhotoTarget();
+    int ShownPictureKind() const;
     void LayoutShopWindow();
     void LayoutFrame();
     void ShowViewState(const QString &text, bool retry);
