@@ -619,13 +619,11 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
 
     QFont font = card->font();
     font.setPixelSize(px(14));
-    QFont small = font;
-    small.setPixelSize(px(12));
     auto *title = new QLabel(lan(1300).arg(number), card);
     title->setObjectName(QStringLiteral("SlotTitle%1").arg(number));
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: #2F4F4F; font-weight: bold;"));
-    title->setGeometry(pad, px(6), width / 2, px(26));
+    title->setGeometry(pad, px(6), width / 2, px(34));
 
     const bool shows = gallery::ShowsPhoto(slot);
     const bool removing = e.gewijzigd & gallery::kDeletePicture;
@@ -635,14 +633,16 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
         remove->setTextColor(kRemoveRed);
         remove->setStroke(kRemoveRed, 1);
         remove->setCornerRadius(px(6));
-        remove->setFont(small);
-        const int rw = remove->fontMetrics().horizontalAdvance(lan(1302)) + px(20);
-        remove->setGeometry(width - pad - rw, px(5), rw, px(26));
+        remove->setFont(font);
+        // Large enough for a finger, as the other buttons of the page.
+        const int rw = std::max(remove->fontMetrics().horizontalAdvance(lan(1302)) + px(24), px(80));
+        remove->setGeometry(width - pad - rw, px(6), rw, px(34));
         connect(remove, &TTapButton::tapped, this, [this, slot] { RemoveTap(slot); });
     }
 
     // The picture in the gallery's proportions, not wider than a phone's screen.
     const int imageW = std::min(width - 2 * pad, px(400));
+    const int kImageTop = px(46); // under the title row
     const int imageH = int(imageW / kPictureAspect);
     auto *holder = new QWidget(card);
     holder->setObjectName(QStringLiteral("ImageHolder%1").arg(number));
@@ -650,7 +650,7 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
     QPalette grey = holder->palette();
     grey.setColor(QPalette::Window, kPlaceholderGrey);
     holder->setPalette(grey);
-    holder->setGeometry((width - imageW) / 2, px(36), imageW, imageH);
+    holder->setGeometry((width - imageW) / 2, kImageTop, imageW, imageH);
     auto *image = new TImage(holder);
     image->setObjectName(QStringLiteral("Image%1").arg(number));
     image->setWrapMode(TImage::WrapMode::StretchNear);
@@ -689,16 +689,19 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
     box->setHitTest(true);
     box->setAccessibleName(lan(1304).arg(number));
     connect(box, &TRectangle::tapped, this, [this, slot] { caption1Tap(slot); });
-    auto *caption = new QLabel(e.descr, box);
+    // An empty caption says how to write one instead of showing a lone dash.
+    const bool empty = CaptionShown(e).isEmpty();
+    auto *caption = new QLabel(empty ? lan(1316) : e.descr, box);
     caption->setObjectName(QStringLiteral("caption%1").arg(number));
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption->setStyleSheet(QStringLiteral("color: #202028;"));
+    caption->setStyleSheet(empty ? QStringLiteral("color: #6B7280; font-style: italic;")
+                                 : QStringLiteral("color: #202028;"));
     caption->setFont(font);
     const int captionW = width - 2 * pad;
     const int textH = std::max(caption->heightForWidth(captionW - px(16)), caption->fontMetrics().lineSpacing());
-    const int boxTop = px(36) + imageH + px(8);
+    const int boxTop = kImageTop + imageH + px(8);
     box->setGeometry(pad, boxTop, captionW, textH + px(14));
     caption->setGeometry(px(8), px(7), captionW - px(16), textH);
 
