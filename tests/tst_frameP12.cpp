@@ -481,38 +481,40 @@ void TstFrameP12::slotStaysInViewWhenColumnsChange()
         qPrintable(QStringLiteral("slot %1 at %2, view %3 high").arg(slot + 1).arg(shown.top()).arg(view->height())));
 }
 
-// The gallery in both modes at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a
-// folder.
+// The gallery in both modes at both sizes, in English and Dutch, for a look by eye, when
+// ORMSVALE_SHOT_DIR names a folder.
 void TstFrameP12::screenshots()
 {
     const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
-    for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-        shelltest::ServedShell served;
-        QVERIFY2(served.start(), qPrintable(served.error));
-        Shell &shell = *served.shell;
-        shell.form->resize(size);
-        const auto shot = [&](const QString &name) {
-            shell.runEventLoop(900);
-            shell.form->grab().save(
-                QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
-        };
-        QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
-        TFrameP12 *page = openGallery(shell, kBakery, false);
-        QVERIFY(page);
-        shot(QStringLiteral("P12-view"));
-        page->NextPhoto();
-        page->NextPhoto();
-        shot(QStringLiteral("P12-view-3"));
-        page = openGallery(shell, kBakery, true);
-        QVERIFY(page);
-        shot(QStringLiteral("P12-edit"));
-        QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
-        QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
-        QVERIFY(tap(slotWidget<TRectangle>(shell, page, "CaptionBox", 2)));
-        shot(QStringLiteral("P12-edit-changed"));
-    }
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)})
+        for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
+            shelltest::ServedShell served;
+            QVERIFY2(served.start(), qPrintable(served.error));
+            Shell &shell = *served.shell;
+            shell.form->resize(size);
+            QVERIFY(shelltest::loadLanguageFile(language));
+            const auto shot = [&](const QString &name) {
+                shell.runEventLoop(900);
+                shell.form->grab().save(shelltest::shotPath(dir, name, size, language));
+            };
+            QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+            shell.form->SetLan();
+            TFrameP12 *page = openGallery(shell, kBakery, false);
+            QVERIFY(page);
+            shot(QStringLiteral("P12-view"));
+            page->NextPhoto();
+            page->NextPhoto();
+            shot(QStringLiteral("P12-view-3"));
+            page = openGallery(shell, kBakery, true);
+            QVERIFY(page);
+            shot(QStringLiteral("P12-edit"));
+            QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
+            QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
+            QVERIFY(tap(slotWidget<TRectangle>(shell, page, "CaptionBox", 2)));
+            shot(QStringLiteral("P12-edit-changed"));
+        }
 }
 
 QTEST_MAIN(TstFrameP12)
