@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using shelltest::dismissToast;
 using shelltest::logIn;
@@ -63,6 +65,8 @@ private slots:
     void refusalsAreExplained();
     void serverChecksEveryField_data();
     void serverChecksEveryField();
+    void cityFieldShowsWholeWithItsSuggestions_data();
+    void cityFieldShowsWholeWithItsSuggestions();
 };
 
 void TstFrameF::editsAndUploadsMetaData()
@@ -274,6 +278,56 @@ void TstFrameF::serverChecksEveryField()
         storeValue(data, QStringLiteral("SELECT city_id || '/' || keyword1 FROM items WHERE id = %1").arg(ad.id))
             .toString();
     QCOMPARE(after, reply == "1" ? QString("416/TAART") : before);
+}
+
+void TstFrameF::cityFieldShowsWholeWithItsSuggestions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fromBottom"); // the page was scrolled to its end before
+    QTest::newRow("phone, from the end") << QSize(360, 640) << true;
+    QTest::newRow("phone, from the top") << QSize(360, 640) << false;
+    QTest::newRow("landscape phone, from the end") << QSize(640, 360) << true;
+    QTest::newRow("desktop, from the end") << QSize(1280, 800) << true;
+}
+
+// The suggestions arrive while the page is still scrolling to the city field: the field and the
+// whole list are on the screen at once, not once the scroll has ended.
+void TstFrameF::cityFieldShowsWholeWithItsSuggestions()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, fromBottom);
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    shell.form->resize(size);
+    QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
+    QVERIFY(openEditorOnPaidAd(served));
+    auto *page = shell.find<TFrameF>("TFrameF");
+    QVERIFY(page);
+    dismissToast(shell);
+    shell.runEventLoop(300);
+    auto *scroll = page->findChild<QScrollArea *>("VertScrollBox1");
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(fromBottom ? scroll->verticalScrollBar()->maximum() : 0);
+
+    page->Edit1->setFocus();
+    const char *places = R"j([{"zs":"OOST-SOUBURG (NL)","id":420,"pl":"Oost-Souburg"},)j"
+                         R"j({"zs":"OOSTBURG (NL)","id":421,"pl":"Oostburg"},)j"
+                         R"j({"zs":"OOSTKAPELLE (NL)","id":422,"pl":"Oostkapelle"},)j"
+                         R"j({"zs":"OOSTERLAND (NL)","id":423,"pl":"Oosterland"}])j";
+    page->CitySearch->ProcessCitylist(QString::fromUtf8(places));
+    QListWidget *list = page->CitySearch->list();
+    QVERIFY(list->isVisible());
+    QWidget *view = scroll->viewport();
+    const QRect field(page->Edit1->mapTo(view, QPoint(0, 0)), page->Edit1->size());
+    const QRect suggestions(list->mapTo(view, QPoint(0, 0)), list->size());
+    QVERIFY2(field.top() >= 0, qPrintable(QStringLiteral("field top at %1").arg(field.top())));
+    QVERIFY2(suggestions.bottom() < view->height(),
+             qPrintable(QStringLiteral("list ends at %1 of %2").arg(suggestions.bottom()).arg(view->height())));
+    // Where the scroll towards the field ended does not move them out again.
+    shell.runEventLoop(800);
+    QVERIFY(page->Edit1->mapTo(view, QPoint(0, 0)).y() >= 0);
+    QVERIFY(list->mapTo(view, QPoint(0, list->height())).y() <= view->height());
 }
 
 QTEST_MAIN(TstFrameF)

@@ -140,18 +140,23 @@ void TstFrameM2A2::screenshots()
     const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
-    for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-        Shell shell(QStringLiteral("ok"), size);
-        QVERIFY(testsupport::loadUiTexts());
-        shell.form->SetLan();
-        const QString source = shell.dir.filePath(QStringLiteral("photo.png"));
-        QVERIFY(testsupport::savePicture(source, QSize(1200, 800)));
-        phototarget = 1;
-        shell.go(QStringLiteral("M2A2"), QStringLiteral("D"));
-        QVERIFY(shell.find<TFrameM2A2>(QStringLiteral("TFrameM2A2"))->OpenFile(source));
-        shell.runEventLoop(300);
-        shell.form->grab().save(QStringLiteral("%1/M2A2-%2x%3.png").arg(dir).arg(size.width()).arg(size.height()));
-    }
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)})
+        for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
+            // Against the local server, as the editor is used: it asks for the stored photo.
+            shelltest::ServedShell served;
+            QVERIFY2(served.start(), qPrintable(served.error));
+            Shell &shell = *served.shell;
+            shell.form->resize(size);
+            QVERIFY(shelltest::loadLanguageFile(language));
+            shell.form->SetLan();
+            const QString source = shell.dir.filePath(QStringLiteral("photo.png"));
+            QVERIFY(testsupport::savePicture(source, QSize(1200, 800)));
+            phototarget = 1;
+            shell.go(QStringLiteral("M2A2"), QStringLiteral("D"));
+            QVERIFY(shell.find<TFrameM2A2>(QStringLiteral("TFrameM2A2"))->OpenFile(source));
+            shell.runEventLoop(300);
+            shell.form->grab().save(shelltest::shotPath(dir, QStringLiteral("M2A2"), size, language));
+        }
 }
 
 QTEST_MAIN(TstFrameM2A2)

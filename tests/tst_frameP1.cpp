@@ -22,7 +22,9 @@
 #include "ui/tapbutton.h"
 #include "ui/timage.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
@@ -146,6 +148,7 @@ private slots:
     void eachControlSetsItsField_data();
     void eachControlSetsItsField();
     void fillingChangesNothing();
+    void paletteLeavesTheKeyboardDown();
     void backHandsTheCopyToThePieceEditor();
     void pictureFromTheCropEditorShowsInThePreview_data();
     void pictureFromTheCropEditorShowsInThePreview();
@@ -371,6 +374,34 @@ void TstFrameP1::eachControlSetsItsField()
     }
     QCOMPARE(page->PreviewBox->findChild<QWidget *>(QStringLiteral("AccessMark")) != nullptr,
              expected.accessability == 1);
+}
+
+// Opening a colour box puts no field in edit: on a phone that would bring the keyboard up over
+// the palette. The code field takes the focus when tapped, and is reached with Tab.
+void TstFrameP1::paletteLeavesTheKeyboardDown()
+{
+    Shell shell;
+    TFrameP1 *page = OpenTitleEditor(shell, StyledAd());
+    QVERIFY(page);
+    for (TColourBox *box : {page->TitleColour, page->BackgroundColour}) {
+        QVERIFY(tapOnPage(page, box));
+        QFrame *palette = box->palette();
+        QVERIFY(palette && palette->isVisible());
+        auto *code = palette->findChild<QLineEdit *>(QStringLiteral("ColourCode"));
+        QVERIFY(code);
+        QTRY_VERIFY(palette->isActiveWindow() || QApplication::activePopupWidget() == palette);
+        QVERIFY(!code->hasFocus());
+        QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(palette->isAncestorOf(QApplication::focusWidget()));
+
+        bool reached = false;
+        for (int press = 0; press < 20 && !reached; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached = code->hasFocus();
+        }
+        QVERIFY(reached);
+        palette->hide();
+    }
 }
 
 // Filling the controls from the copy changes nothing in it: not the spaces around the texts, not

@@ -102,11 +102,14 @@ private slots:
     void requestsAsRecorded_data();
     void requestsAsRecorded();
     void viewShowsTheDemoGallery();
+    void latePictureOfAPhotoPassedIsDropped();
     void twoChangedCaptionsBothReachTheServer();
     void removedPhotoIsNotSentAgain_data();
     void removedPhotoIsNotSentAgain();
     void plainUserIsRefusedByTheServer();
     void partlyFailedUploadKeepsWhatIsLeft();
+    void slotStaysInViewWhenColumnsChange_data();
+    void slotStaysInViewWhenColumnsChange();
     void screenshots();
 };
 
@@ -217,6 +220,37 @@ void TstFrameP12::viewShowsTheDemoGallery()
     QVERIFY(page->shownSlots().isEmpty());
     QVERIFY(page->ViewState->isVisible());
     QCOMPARE(page->ViewState->text(), lan(1306));
+}
+
+// Moving on before the photo's picture is ready: the picture of the photo passed (large, so it
+// is decoded long after the small one of the next) does not land under the next one's caption.
+void TstFrameP12::latePictureOfAPhotoPassedIsDropped()
+{
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    QImage large(3600, 2700, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(large.scanLine(y));
+        for (int x = 0; x < large.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF);
+    }
+    QVERIFY(large.save(datadir + QStringLiteral("e_5001_2.png")));
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    QVERIFY(small.save(datadir + QStringLiteral("e_5001_3.png")));
+
+    TFrameP12 *page = openGallery(shell, kBakery, false);
+    QVERIFY(page);
+    QVERIFY(shell.waitUntil([&] { return served.pictures->pendingWork() == 0 && !page->ViewImage->isEmpty(); }));
+    page->NextPhoto();
+    page->NextPhoto();
+    QCOMPARE(page->currentPhoto(), 2);
+    QVERIFY(shell.waitUntil([&] { return served.pictures->pendingWork() == 0; }, 20000));
+    shell.settle();
+    QCOMPARE(page->ViewImage->fileName(), QStringLiteral("e_5001_3.png"));
+    QCOMPARE(page->ViewImage->bitmapSize(), QSize(40, 30));
+    QCOMPARE(page->ViewCaption->text(), storedCaption(served.server->dataDir(), kBakery, 3));
 }
 
 void TstFrameP12::twoChangedCaptionsBothReachTheServer()
@@ -397,39 +431,90 @@ void TstFrameP12::partlyFailedUploadKeepsWhatIsLeft()
     QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 3)));
     QCOMPARE(etalage[3].gewijzigd & gallery::kDeletePicture, gallery::kDeletePicture);
 }
+void TstFrameP12::slotStaysInViewWhenColumnsChange_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("writing"); // the slot's caption is open for writing
+    QTest::newRow("wide to narrow") << QSize(1280, 800) << QSize(360, 640) << 6 << false;
+    QTest::newRow("narrow to wide") << QSize(360, 640) << QSize(1280, 800) << 7 << false;
+    QTest::newRow("phone turned") << QSize(360, 640) << QSize(640, 360) << 8 << false;
+    QTest::newRow("writing the right one of two") << QSize(1280, 800) << QSize(360, 640) << 7 << true;
+    QTest::newRow("writing the last one, turned") << QSize(640, 360) << QSize(360, 640) << 9 << true;
+}
 
-// The gallery in both modes at both sizes, for a look by eye, when ORMSVALE_SHOT_DIR names a
-// folder.
+// The list is built again for the new number of columns; the slot the user was at is still on
+// the screen afterwards.
+void TstFrameP12::slotStaysInViewWhenColumnsChange()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(int, slot);
+    QFETCH(bool, writing);
+    shelltest::ServedShell served;
+    QVERIFY2(served.start(), qPrintable(served.error));
+    Shell &shell = *served.shell;
+    shell.form->resize(from);
+    QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+    TFrameP12 *page = openGallery(shell, kBakery, true);
+    QVERIFY(page);
+    const int columnsBefore = page->VertScrollBox1->count() == gallery::kSlots ? 1 : 2;
+    QVERIFY(slotWidget<TRectangle>(shell, page, "CaptionBox", slot));
+    if (writing) {
+        page->caption1Tap(slot);
+        QVERIFY(page->Memo1Panel->isVisible());
+    }
+
+    shell.form->resize(to);
+    QVERIFY(shell.waitUntil([&] {
+        const int columns = page->VertScrollBox1->count() == gallery::kSlots ? 1 : 2;
+        return columns != columnsBefore && page->VertScrollBox1->buildingDone();
+    }));
+    shell.runEventLoop(100);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("Slot%1").arg(slot + 1));
+    QVERIFY(card);
+    QWidget *view = page->VertScrollBox1->viewport();
+    const QRect shown(card->mapTo(view, QPoint(0, 0)), card->size());
+    QVERIFY2(
+        view->rect().intersects(shown),
+        qPrintable(QStringLiteral("slot %1 at %2, view %3 high").arg(slot + 1).arg(shown.top()).arg(view->height())));
+}
+
+// The gallery in both modes at both sizes, in English and Dutch, for a look by eye, when
+// ORMSVALE_SHOT_DIR names a folder.
 void TstFrameP12::screenshots()
 {
     const QString dir = qEnvironmentVariable("ORMSVALE_SHOT_DIR");
     if (dir.isEmpty())
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
-    for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
-        shelltest::ServedShell served;
-        QVERIFY2(served.start(), qPrintable(served.error));
-        Shell &shell = *served.shell;
-        shell.form->resize(size);
-        const auto shot = [&](const QString &name) {
-            shell.runEventLoop(900);
-            shell.form->grab().save(
-                QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
-        };
-        QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
-        TFrameP12 *page = openGallery(shell, kBakery, false);
-        QVERIFY(page);
-        shot(QStringLiteral("P12-view"));
-        page->NextPhoto();
-        page->NextPhoto();
-        shot(QStringLiteral("P12-view-3"));
-        page = openGallery(shell, kBakery, true);
-        QVERIFY(page);
-        shot(QStringLiteral("P12-edit"));
-        QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
-        QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
-        QVERIFY(tap(slotWidget<TRectangle>(shell, page, "CaptionBox", 2)));
-        shot(QStringLiteral("P12-edit-changed"));
-    }
+    for (const QSize size : {QSize(360, 640), QSize(1280, 800)})
+        for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
+            shelltest::ServedShell served;
+            QVERIFY2(served.start(), qPrintable(served.error));
+            Shell &shell = *served.shell;
+            shell.form->resize(size);
+            QVERIFY(shelltest::loadLanguageFile(language));
+            const auto shot = [&](const QString &name) {
+                shell.runEventLoop(900);
+                shell.form->grab().save(shelltest::shotPath(dir, name, size, language));
+            };
+            QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
+            shell.form->SetLan();
+            TFrameP12 *page = openGallery(shell, kBakery, false);
+            QVERIFY(page);
+            shot(QStringLiteral("P12-view"));
+            page->NextPhoto();
+            page->NextPhoto();
+            shot(QStringLiteral("P12-view-3"));
+            page = openGallery(shell, kBakery, true);
+            QVERIFY(page);
+            shot(QStringLiteral("P12-edit"));
+            QVERIFY(tap(slotWidget<TTapButton>(shell, page, "RemoveButton", 1)));
+            QVERIFY(editCaption(shell, page, 0, QStringLiteral("Vers brood, elke ochtend")));
+            QVERIFY(tap(slotWidget<TRectangle>(shell, page, "CaptionBox", 2)));
+            shot(QStringLiteral("P12-edit-changed"));
+        }
 }
 
 QTEST_MAIN(TstFrameP12)

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 
 using namespace shelltest;
@@ -54,6 +55,49 @@ private slots:
         QTest::mouseClick(shell.form->ToastRect, Qt::LeftButton);
         QVERIFY(!shell.form->ToastRect->isVisible());
         QVERIFY(!shell.form->DimRect->isVisible());
+    }
+
+    // Taps as the window gets them, at a point of the main area: a tap on the toast takes it
+    // away and stops there; a tap beside it reaches the control under the dimmed page and leaves
+    // the toast to its time.
+    void tapsBesideTheToastReachThePage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("phone, timed") << QSize(360, 640) << 2;
+        QTest::newRow("phone, until tapped") << QSize(360, 640) << 0;
+        QTest::newRow("landscape") << QSize(1280, 800) << 2;
+    }
+    void tapsBesideTheToastReachThePage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, seconds);
+        Shell shell(QStringLiteral("ok"), size);
+        QWidget *area = shell.form->MainRect;
+        auto *under = new QPushButton(QStringLiteral("Under"), area);
+        under->setGeometry(0, 0, area->width(), area->height());
+        under->show();
+        int clicks = 0;
+        connect(under, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        const auto tapAt = [&](QPoint inArea) {
+            const QPoint inWindow = area->mapTo(shell.form.get(), inArea);
+            QTest::mouseClick(shell.form->windowHandle(), Qt::LeftButton, {}, inWindow);
+            QCoreApplication::processEvents();
+        };
+
+        shell.form->Toast(QStringLiteral("Saved"), seconds);
+        QWidget *toast = shell.form->ToastRect;
+        QVERIFY(toast->isVisible());
+        tapAt(QPoint(area->width() / 2, toast->geometry().bottom() + 60));
+        QCOMPARE(clicks, 1);
+        QVERIFY(toast->isVisible());
+        QCOMPARE(shell.form->ToastTimer->isActive(), seconds > 0);
+
+        tapAt(toast->geometry().center());
+        QCOMPARE(clicks, 1);
+        QVERIFY(!toast->isVisible());
+        QVERIFY(!shell.form->DimRect->isVisible());
+        delete under;
     }
 
     void timedToastFadesOut()

@@ -7,8 +7,11 @@
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryFile>
 
 using namespace shelltest;
 
@@ -283,6 +286,49 @@ private slots:
         shell.form->deleteoldfiles(30);
         for (const auto &f : files)
             QVERIFY2(QFile::exists(datadir + f.name) == f.kept, f.name);
+    }
+
+    // The hidden part files of picture fetches that a killed program left behind go at start;
+    // one a running fetch is writing (written just now) stays, and so does every other name.
+    void unfinishedPictureDownloadsAreRemoved()
+    {
+        Shell shell;
+        const QDateTime now = QDateTime::currentDateTime();
+        const struct {
+            const char *name;
+            int ageMinutes;
+            bool kept;
+        } files[] = {{".picture-a1B2c3.part", 60 * 24 * 3, false},
+                     {".picture-Zz09Yy.part", 11, false},
+                     {".picture-Qw3rty.part", 0, true},
+                     {".picture-Qw3rty.part.png", 600, true},
+                     {".picture-abc.part", 600, true},
+                     {"picture-a1B2c3.part", 600, true},
+                     {".picture-a1B2c3.partial", 600, true},
+                     {"kept.png", 1, true}};
+        for (const auto &f : files) {
+            QFile file(datadir + f.name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half a picture");
+            file.flush();
+            QVERIFY(file.setFileTime(now.addSecs(-60 * f.ageMinutes), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QDir().mkdir(datadir + ".picture-D1rect.part")); // a folder of that name is left alone
+        // One named as a fetch names its part file.
+        QTemporaryFile left(datadir + ".picture-XXXXXX.part");
+        left.setAutoRemove(false);
+        QVERIFY(left.open());
+        left.write("half");
+        left.close();
+        QFile leftBehind(left.fileName());
+        QVERIFY(leftBehind.open(QIODevice::Append));
+        QVERIFY(leftBehind.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
+        leftBehind.close();
+        shell.form->deleteoldfiles(30); // as the first show does
+        for (const auto &f : files)
+            QVERIFY2(QFile::exists(datadir + f.name) == f.kept, f.name);
+        QVERIFY(QFileInfo(datadir + ".picture-D1rect.part").isDir());
+        QVERIFY2(!QFile::exists(left.fileName()), qPrintable(left.fileName()));
     }
 };
 

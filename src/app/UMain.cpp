@@ -10,6 +10,7 @@
 #include "net/requestwiring.h"
 #include "net/serverreach.h"
 #include "net/udmhttp.h"
+#include "net/udmpictures.h"
 #include "net/udprequests.h"
 #include "ui/busyindicator.h"
 #include "ui/floatanimation.h"
@@ -539,6 +540,10 @@ void TForm1::deleteoldfiles(int dagen)
         Log("deleteoldfiles: no data folder");
         return;
     }
+    // Unfinished picture downloads that a program killed halfway left behind.
+    const QDateTime partLimit = momentOf(shellclock::Now()).addSecs(-60 * kStalePartMinutes);
+    if (const int parts = RemoveStalePictureParts(datadir, partLimit); parts > 0)
+        Log("Unfinished picture downloads removed: " + QString::number(parts));
     const QDateTime limit = momentOf(shellclock::Now() - dagen);
     QDir dir(datadir);
     const QFileInfoList entries =

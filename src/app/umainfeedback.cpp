@@ -39,6 +39,8 @@ void TForm1::buildFeedback()
     DimRect = new TRoundRect(MainRect);
     DimRect->setObjectName("DimRect");
     DimRect->setFill(QColor(255, 255, 255, 77)); // white at opacity 0.3
+    // Only dims: a tap beside the toast reaches the page under it, and the toast goes its way.
+    DimRect->setHitTest(false);
     DimRect->hide();
     ToastRect = new TRoundRect(MainRect);
     ToastRect->setObjectName("ToastRect");
@@ -61,7 +63,6 @@ void TForm1::buildFeedback()
         ToastRect->hide();
     };
     connect(ToastRect, &TRoundRect::tapped, this, hideNow);
-    connect(DimRect, &TRoundRect::tapped, this, hideNow);
 
     ErrorRect = new TRoundRect(this);
     ErrorRect->setObjectName("ErrorRect");

@@ -5,10 +5,12 @@
 #include "protocol/wire.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QThread>
@@ -22,6 +24,8 @@ namespace {
 constexpr int kConnectTimeoutMs = 4000;
 constexpr int kSilenceTimeoutMs = 5000; // no byte for this long ends an attempt
 constexpr int kAttemptTimeoutMs = 30000;
+// QTemporaryFile puts six letters or digits in place of the Xs.
+const QString kPartTemplate = QStringLiteral(".picture-XXXXXX.part");
 constexpr int kWaitSliceMs = 100;        // how often a waiting fetch looks at the stop flag
 constexpr int kLargestDecodeSide = 2048; // a control without a size gets at most this
 constexpr int kDecodedCacheKiB = 48 * 1024;
@@ -143,7 +147,7 @@ Attempt attemptFetch(const FetchJob &job, const QByteArray &framed, QString *err
 
     // The reply goes to a temporary file next to its place and is renamed into place only when
     // it is a whole picture.
-    QTemporaryFile part(job.dir + QStringLiteral(".picture-XXXXXX.part"));
+    QTemporaryFile part(job.dir + kPartTemplate);
     if (!part.open()) {
         *error = QStringLiteral("cannot create a cache file: ") + part.errorString();
         return Attempt::Failed;
@@ -245,6 +249,24 @@ bool IsCompletePictureFile(const QString &path, QString *why)
 
 // ---------------------------------------------------------------------------------------
 // Tdmpictures
+
+int RemoveStalePictureParts(const QString &dir, const QDateTime &olderThan)
+{
+    static const QRegularExpression partName(QStringLiteral("^\\.picture-[A-Za-z0-9]{6}\\.part$"));
+    if (dir.isEmpty())
+        return 0; // an empty path would name the working folder
+    QDir folder(dir);
+    int removed = 0;
+    const QFileInfoList parts =
+        folder.entryInfoList({QStringLiteral(".picture-*.part")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QFileInfo &part : parts) {
+        if (!partName.match(part.fileName()).hasMatch() || part.isSymLink() || part.lastModified() >= olderThan)
+            continue;
+        if (QFile::remove(part.filePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 Tdmpictures::Tdmpictures(QObject *parent) : QObject(parent)
 {

@@ -16,6 +16,7 @@
 #include "protocol/pictures.h"
 
 #include <QCache>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -44,6 +45,15 @@ QString PictureRequestText(int welke, const QString &filename);
 // True when the file holds one whole picture that decodes (a truncated PNG, JPEG or GIF, an
 // empty file or anything else fails). `why` gets the reason.
 bool IsCompletePictureFile(const QString &path, QString *why = nullptr);
+
+// A fetch writes into a hidden part file in the data folder (".picture-XXXXXX.part", six letters
+// or digits) and renames it into place once it holds a whole picture. A program killed halfway
+// leaves the part file behind; this removes those in `dir` last written before `olderThan` and
+// nothing else. A fetch still running writes its part file as the bytes come, within seconds, so
+// a limit of minutes never takes one from under it. Returns how many went.
+int RemoveStalePictureParts(const QString &dir, const QDateTime &olderThan);
+// How old a part file is before it counts as left behind.
+inline constexpr int kStalePartMinutes = 10;
 
 // Where a picture goes. Every call happens on the user-interface thread, and only while
 // `receiver` lives: a receiver freed before its picture arrived is skipped.

@@ -216,5 +216,14 @@ void TColourBox::openPalette()
         at.setY(std::max(window.top(), mapToGlobal(QPoint(0, 0)).y() - size.height() - 4));
     m_popup->move(at);
     m_popup->show();
-    m_code->setFocus();
+    // The palette holds the focus on its chosen (or first) colour, not in the code field: a field
+    // with the focus would bring a phone's keyboard up over the palette. Tab reaches the field.
+    QToolButton *current = m_swatchButtons.isEmpty() ? nullptr : m_swatchButtons.first();
+    for (QToolButton *b : std::as_const(m_swatchButtons))
+        if (b->isChecked())
+            current = b;
+    if (current)
+        current->setFocus(Qt::PopupFocusReason);
+    else
+        m_popup->setFocus(Qt::PopupFocusReason);
 }

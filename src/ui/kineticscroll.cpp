@@ -4,10 +4,44 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+
+// The one animated scroll of an area: a child of the area, made on first use.
+QPropertyAnimation *ScrollAnimation(QAbstractScrollArea *area)
+{
+    static const QString kName = QStringLiteral("ScrollToAnimation");
+    auto *animation = area->findChild<QPropertyAnimation *>(kName, Qt::FindDirectChildrenOnly);
+    if (!animation) {
+        animation = new QPropertyAnimation(area->verticalScrollBar(), "value", area);
+        animation->setObjectName(kName);
+        animation->setDuration(600);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    return animation;
+}
+
+// Stops the area's animated scroll; the value it was heading for, or the bar's value.
+int StopScroll(QAbstractScrollArea *area)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    auto *animation =
+        area->findChild<QPropertyAnimation *>(QStringLiteral("ScrollToAnimation"), Qt::FindDirectChildrenOnly);
+    if (!animation || animation->state() != QAbstractAnimation::Running)
+        return bar->value();
+    animation->stop();
+    return std::clamp(animation->endValue().toInt(), bar->minimum(), bar->maximum());
+}
+
+} // namespace
 
 void ScrollKinetically(QAbstractScrollArea *area)
 {
@@ -22,6 +56,32 @@ void ScrollKinetically(QAbstractScrollArea *area)
     props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                           QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
     scroller->setScrollerProperties(props);
+}
+
+void ScrollTo(QAbstractScrollArea *area, int value, bool animated)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    const int target = std::clamp(value, bar->minimum(), bar->maximum());
+    StopScroll(area);
+    if (!animated || target == bar->value()) {
+        bar->setValue(target);
+        return;
+    }
+    QPropertyAnimation *animation = ScrollAnimation(area);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->start();
+}
+
+void ShowBand(QAbstractScrollArea *area, int top, int bottom, int margin)
+{
+    const int view = area->viewport()->height();
+    int target = StopScroll(area);
+    if (bottom + margin > target + view)
+        target = bottom + margin - view;
+    if (top - margin < target)
+        target = top - margin;
+    ScrollTo(area, target, false);
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@
 #include "screens/discovery/discoverykit.h"
 #include "screens/shared/categorywait.h"
 #include "screens/shared/citysearch.h"
+#include "ui/kineticscroll.h"
 #include "ui/searchedit.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -495,11 +495,7 @@ void TFrameF::UploadTap()
 
 void TFrameF::ScrollToField(QWidget *field)
 {
-    const int target = field->mapTo(m_scroll->widget(), QPoint(0, 0)).y() - px(30);
-    auto *animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
-    animation->setDuration(600);
-    animation->setEndValue(qMax(0, target));
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    ui::ScrollTo(m_scroll, field->mapTo(m_scroll->widget(), QPoint(0, 0)).y() - px(30), true);
 }
 
 void TFrameF::resizeEvent(QResizeEvent *e)

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace discovery;
 
@@ -390,7 +391,7 @@ void TFrameP12::ShowPhoto(int index)
     ViewImage->clearBitmap();
     ViewImage->setAccessibleName(lan(1313).arg(m_current + 1).arg(m_shown.size()));
     if (dmpictures)
-        dmpictures->Get_picture2(kPictureKindBase + m_shown.at(m_current), e.photo_fn, PictureTargetOf(ViewImage));
+        dmpictures->Get_picture2(kPictureKindBase + m_shown.at(m_current), e.photo_fn, CurrentPhotoTarget());
     ViewCaption->setText(CaptionShown(e));
     ViewCounter->setText(QStringLiteral("%1 / %2").arg(m_current + 1).arg(m_shown.size()));
     const bool several = m_shown.size() > 1;
@@ -401,6 +402,29 @@ void TFrameP12::ShowPhoto(int index)
     NextButton->setEnabled(m_current < m_shown.size() - 1);
     ThumbStrip->setVisible(several);
     LayoutShopWindow();
+}
+
+// The large picture's target. Pictures come back in the order they are ready, not asked: one of
+// a photo the user has already moved past is dropped, so the picture always matches its caption.
+TPictureTarget TFrameP12::CurrentPhotoTarget()
+{
+    TPictureTarget target = PictureTargetOf(ViewImage);
+    target.sized = [this, sized = target.sized](int welke, QSize pictureSize) {
+        if (welke == ShownPictureKind())
+            sized(welke, pictureSize);
+    };
+    target.show = [this, show = target.show](int welke, const QString &filename, const QImage &image,
+                                             QSize pictureSize) {
+        if (welke == ShownPictureKind() && filename == etalage[welke - kPictureKindBase].photo_fn)
+            show(welke, filename, image, pictureSize);
+    };
+    return target;
+}
+
+// The picture kind of the photo shown large (its slot's), or -1.
+int TFrameP12::ShownPictureKind() const
+{
+    return m_current >= 0 && m_current < m_shown.size() ? kPictureKindBase + m_shown.at(m_current) : -1;
 }
 
 void TFrameP12::NextPhoto()
@@ -530,14 +554,42 @@ void TFrameP12::FillEditList()
     VertScrollBox1->setEntries(rows, [this](QWidget *page, int top, int row) { return BuildSlotRow(page, top, row); });
 }
 
+// The slots change rows when the number of columns does (the window turned or resized): the
+// slot the user was at stays in view instead of the list starting again at slot 1. The list is
+// filled once the window has its new size; the slot is taken now, from the rows still shown.
+void TFrameP12::RefillForColumns()
+{
+    if (m_refillSlot >= 0)
+        return;
+    m_refillSlot = std::clamp(SlotInView(), 0, gallery::kSlots - 1);
+    QTimer::singleShot(0, this, [this] {
+        const int slot = std::exchange(m_refillSlot, -1);
+        if (!gallery_editmode || VertScrollBox1->state() != TBlockList::State::Blocks || Columns() == m_columns)
+            return;
+        FillEditList();
+        VertScrollBox1->setPosition({slot / m_columns, 0});
+    });
+}
+
+// The slot whose caption is being written, else the first one at the top of the view. (While the
+// window changes size the view's own size is not to be trusted yet; its position is.)
+int TFrameP12::SlotInView() const
+{
+    if (m_editSlot >= 0)
+        return m_editSlot;
+    const TBlockList::Position where = VertScrollBox1->position();
+    int slot = where.index * m_columns;
+    // A row mostly scrolled out of the view hands over to the next one.
+    if (QWidget *row = VertScrollBox1->block(where.index); row && where.offset > row->height() / 2)
+        slot += m_columns;
+    return slot;
+}
+
 int TFrameP12::BuildSlotRow(QWidget *page, int top, int row)
 {
     // The list learns its width after the first blocks: a change of columns fills it again.
     if (Columns() != m_columns)
-        QTimer::singleShot(0, this, [this] {
-            if (gallery_editmode && Columns() != m_columns)
-                FillEditList();
-        });
+        RefillForColumns();
     const int margin = px(10);
     const int gap = px(10);
     const int width = (page->width() - 2 * margin - (m_columns - 1) * gap) / m_columns;
@@ -567,13 +619,11 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
 
     QFont font = card->font();
     font.setPixelSize(px(14));
-    QFont small = font;
-    small.setPixelSize(px(12));
     auto *title = new QLabel(lan(1300).arg(number), card);
     title->setObjectName(QStringLiteral("SlotTitle%1").arg(number));
     title->setFont(font);
     title->setStyleSheet(QStringLiteral("color: #2F4F4F; font-weight: bold;"));
-    title->setGeometry(pad, px(6), width / 2, px(26));
+    title->setGeometry(pad, px(6), width / 2, px(34));
 
     const bool shows = gallery::ShowsPhoto(slot);
     const bool removing = e.gewijzigd & gallery::kDeletePicture;
@@ -583,14 +633,16 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
         remove->setTextColor(kRemoveRed);
         remove->setStroke(kRemoveRed, 1);
         remove->setCornerRadius(px(6));
-        remove->setFont(small);
-        const int rw = remove->fontMetrics().horizontalAdvance(lan(1302)) + px(20);
-        remove->setGeometry(width - pad - rw, px(5), rw, px(26));
+        remove->setFont(font);
+        // Large enough for a finger, as the other buttons of the page.
+        const int rw = std::max(remove->fontMetrics().horizontalAdvance(lan(1302)) + px(24), px(80));
+        remove->setGeometry(width - pad - rw, px(6), rw, px(34));
         connect(remove, &TTapButton::tapped, this, [this, slot] { RemoveTap(slot); });
     }
 
     // The picture in the gallery's proportions, not wider than a phone's screen.
     const int imageW = std::min(width - 2 * pad, px(400));
+    const int kImageTop = px(46); // under the title row
     const int imageH = int(imageW / kPictureAspect);
     auto *holder = new QWidget(card);
     holder->setObjectName(QStringLiteral("ImageHolder%1").arg(number));
@@ -598,7 +650,7 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
     QPalette grey = holder->palette();
     grey.setColor(QPalette::Window, kPlaceholderGrey);
     holder->setPalette(grey);
-    holder->setGeometry((width - imageW) / 2, px(36), imageW, imageH);
+    holder->setGeometry((width - imageW) / 2, kImageTop, imageW, imageH);
     auto *image = new TImage(holder);
     image->setObjectName(QStringLiteral("Image%1").arg(number));
     image->setWrapMode(TImage::WrapMode::StretchNear);
@@ -637,16 +689,19 @@ QWidget *TFrameP12::BuildSlotCard(QWidget *page, int slot, int left, int top, in
     box->setHitTest(true);
     box->setAccessibleName(lan(1304).arg(number));
     connect(box, &TRectangle::tapped, this, [this, slot] { caption1Tap(slot); });
-    auto *caption = new QLabel(e.descr, box);
+    // An empty caption says how to write one instead of showing a lone dash.
+    const bool empty = CaptionShown(e).isEmpty();
+    auto *caption = new QLabel(empty ? lan(1316) : e.descr, box);
     caption->setObjectName(QStringLiteral("caption%1").arg(number));
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption->setStyleSheet(QStringLiteral("color: #202028;"));
+    caption->setStyleSheet(empty ? QStringLiteral("color: #6B7280; font-style: italic;")
+                                 : QStringLiteral("color: #202028;"));
     caption->setFont(font);
     const int captionW = width - 2 * pad;
     const int textH = std::max(caption->heightForWidth(captionW - px(16)), caption->fontMetrics().lineSpacing());
-    const int boxTop = px(36) + imageH + px(8);
+    const int boxTop = kImageTop + imageH + px(8);
     box->setGeometry(pad, boxTop, captionW, textH + px(14));
     caption->setGeometry(px(8), px(7), captionW - px(16), textH);
 
@@ -883,5 +938,5 @@ void TFrameP12::LayoutFrame()
     ViewCaption->setFont(captionFont);
     LayoutShopWindow();
     if (gallery_editmode && VertScrollBox1->state() == TBlockList::State::Blocks && Columns() != m_columns)
-        FillEditList();
+        RefillForColumns();
 }

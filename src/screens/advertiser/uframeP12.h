@@ -12,6 +12,7 @@ class TBlockList;
 class TImage;
 class TRectangle;
 class TTapButton;
+struct TPictureTarget;
 
 // Page "P12": an ad's gallery ("Etalage"), up to ten captioned photos. Opened from the detail
 // page it is a shop window: one photo large with its caption, arrows, swipes and a strip of all
@@ -88,9 +89,13 @@ private:
     void BuildEditor();
     void AskGallery();
     void FillEditList();
+    void RefillForColumns();
+    int SlotInView() const;
     int BuildSlotRow(QWidget *page, int top, int row);
     QWidget *BuildSlotCard(QWidget *page, int slot, int left, int top, int width);
     void FillShopWindow();
+    TPictureTarget CurrentPhotoTarget();
+    int ShownPictureKind() const;
     void LayoutShopWindow();
     void LayoutFrame();
     void ShowViewState(const QString &text, bool retry);
@@ -106,7 +111,8 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
     bool m_refreshQueued = false;
-    int m_editSlot = -1; // the slot whose caption the memo edits
+    int m_editSlot = -1;   // the slot whose caption the memo edits
+    int m_refillSlot = -1; // the slot to show when the list is filled for new columns
     int m_current = 0;
     int m_columns = 1;
     QList<int> m_shown;

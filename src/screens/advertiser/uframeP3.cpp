@@ -5,6 +5,7 @@
 #include "listing/detailstate.h"
 #include "listing/listingstate.h"
 #include "listing/udmitems.h"
+#include "screens/account/accountform.h"
 #include "screens/discovery/discoverykit.h"
 #include "ui/shell.h"
 #include "ui/tapbutton.h"
@@ -44,8 +45,8 @@ TFrameP3::TFrameP3(IShell &shell, QWidget *owner) : TPageFrame(shell, owner)
     Label1 = m_layout.title;
     Rectangle1 = m_layout.preview;
 
-    Editdata = new QLineEdit(m_layout.column);
-    Editdata->setObjectName(QStringLiteral("Editdata"));
+    // The field of the other forms: framed, with room between its border and the text.
+    Editdata = accountform::Field(m_layout.column, QStringLiteral("Editdata"));
     Editdata->setClearButtonEnabled(true);
     connect(Editdata, &QLineEdit::textChanged, this, &TFrameP3::EditdataTyping);
     m_layout.rows->addWidget(Editdata);

@@ -5,6 +5,7 @@
 #include "net/udmhttp.h"
 #include "protocol/jsonmembers.h"
 #include "protocol/wire.h"
+#include "ui/kineticscroll.h"
 #include "ui/searchedit.h"
 
 #include <QJsonArray>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 namespace citysearch {
 
@@ -256,6 +258,23 @@ void TCitySearch::PlaceList()
     m_list->setGeometry(field.left(), field.bottom() + 1, field.width(), height);
     m_list->show();
     m_list->raise();
+    KeepInView();
+}
+
+// The field and its suggestions show whole on a page that scrolls: the user sees what is typed
+// and what it finds, even while the page was still on its way to the field.
+void TCitySearch::KeepInView()
+{
+    for (QWidget *w = m_field->parentWidget(); w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(m_field))
+            continue;
+        QWidget *content = area->widget();
+        const int top = m_field->mapTo(content, QPoint(0, 0)).y();
+        const int bottom = m_list->mapTo(content, QPoint(0, m_list->height())).y();
+        ui::ShowBand(area, top, bottom, qRound(8 * m_scale));
+        return;
+    }
 }
 
 void TCitySearch::HideList()

@@ -80,6 +80,7 @@ private:
     void AskWhenChannelFree();
     void WatchTransport();
     void PlaceList();
+    void KeepInView();
     // The field shows a place now (chosen, or the screen's): earlier lookups answer nothing.
     void Settled();
     int RowHeight() const;
