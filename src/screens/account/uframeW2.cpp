@@ -67,8 +67,11 @@ QImage LoadPicture(const QString &name, QString *why)
     QImageReader reader(datadir + name);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.width() > kMaxDecodedSide || size.height() > kMaxDecodedSide)
-        reader.setScaledSize(size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio));
+    if (size.width() > kMaxDecodedSide || size.height() > kMaxDecodedSide) {
+        // A long thin strip keeps at least one row or column: a side rounded to none reads nothing.
+        const QSize scaled = size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) {
         *why = name + QStringLiteral(": ") + reader.errorString();
