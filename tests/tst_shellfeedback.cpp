@@ -132,10 +132,10 @@ private slots:
         QVERIFY(leaving);
         buttonOn(leaving);
         if (toastFirst)
-            shell.form->Toast(QStringLiteral("Done"), 2);
+            shell.form->Toast(QStringLiteral("Done"), 0); // stays: no clock in the test
         shell.form->ShowPage(QStringLiteral("W2"), true, currentpage);
         if (!toastFirst)
-            shell.form->Toast(QStringLiteral("Done"), 2);
+            shell.form->Toast(QStringLiteral("Done"), 0); // stays: no clock in the test
         QVERIFY(shell.form->FloatAnimation1->running());
         tapBesideToast();
         QCOMPARE(clicks, 0);
