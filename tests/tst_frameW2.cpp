@@ -423,7 +423,8 @@ void TstFrameW2::missingOrUnreadablePicture()
 }
 
 // A picture larger than the decoder's limit is read at a smaller size with its proportions; a
-// long thin strip keeps at least one row of pixels instead of becoming a picture of none.
+// long thin strip keeps at least one row of pixels instead of becoming a picture of none, and
+// at least one row of the page.
 void TstFrameW2::largePictureIsDecodedSmaller_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -444,6 +445,8 @@ void TstFrameW2::largePictureIsDecodedSmaller()
     QVERIFY(page->ShowsPicture());
     QCOMPARE(page->Image1->bitmap().size(), decoded);
     QVERIFY(!page->Label1->isVisible());
+    // Fitted, a strip is thinner than a pixel of the page; it still takes one.
+    QVERIFY(!pictureOn(page).isEmpty());
 }
 
 // The road of a user: the shop window of a demo ad over the local server, a tap on its photo,
