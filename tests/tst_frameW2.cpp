@@ -142,6 +142,8 @@ private slots:
     void mouseWheelAndKeys();
     void missingOrUnreadablePicture_data();
     void missingOrUnreadablePicture();
+    void largePictureIsDecodedSmaller_data();
+    void largePictureIsDecodedSmaller();
     void galleryPhotoOpensTheViewerAndBackReturns();
     void screenshots();
 };
@@ -418,6 +420,33 @@ void TstFrameW2::missingOrUnreadablePicture()
     page = openViewer(shell, "good.png");
     QVERIFY(page->ShowsPicture());
     QVERIFY(!page->Label1->isVisible());
+}
+
+// A picture larger than the decoder's limit is read at a smaller size with its proportions; a
+// long thin strip keeps at least one row of pixels instead of becoming a picture of none, and
+// at least one row of the page.
+void TstFrameW2::largePictureIsDecodedSmaller_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("large photo") << QSize(6000, 4500) << QSize(4096, 3072);
+    QTest::newRow("wide strip") << QSize(9000, 2) << QSize(4096, 1);
+    QTest::newRow("tall strip") << QSize(3, 8200) << QSize(1, 4096);
+}
+
+void TstFrameW2::largePictureIsDecodedSmaller()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, decoded);
+    Shell shell;
+    QVERIFY(writePicture("large.png", picture));
+    TFrameW2 *page = openViewer(shell, "large.png");
+    QVERIFY(page);
+    QVERIFY(page->ShowsPicture());
+    QCOMPARE(page->Image1->bitmap().size(), decoded);
+    QVERIFY(!page->Label1->isVisible());
+    // Fitted, a strip is thinner than a pixel of the page; it still takes one.
+    QVERIFY(!pictureOn(page).isEmpty());
 }
 
 // The road of a user: the shop window of a demo ad over the local server, a tap on its photo,

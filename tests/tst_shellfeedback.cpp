@@ -2,6 +2,8 @@
 #include "app/helptexts.h"
 #include "common/logfile.h"
 #include "shellfixture.h"
+#include "ui/floatanimation.h"
+#include "ui/pageframe.h"
 #include "ui/roundrect.h"
 #include "ui/tapbutton.h"
 #include "ui/taskdialog.h"
@@ -98,6 +100,52 @@ private slots:
         QVERIFY(!toast->isVisible());
         QVERIFY(!shell.form->DimRect->isVisible());
         delete under;
+    }
+
+    // While the pages slide, neither the page leaving nor the one arriving takes a tap beside a
+    // toast: a page that just showed "Done" and is on its way out would run its action again. Once
+    // the slide has ended, taps beside the toast reach the page again.
+    void tapsBesideTheToastWaitForTheSlide_data()
+    {
+        QTest::addColumn<bool>("toastFirst"); // the toast shows before the slide starts
+        QTest::newRow("toast, then the slide") << true;
+        QTest::newRow("slide, then the toast") << false;
+    }
+    void tapsBesideTheToastWaitForTheSlide()
+    {
+        QFETCH(bool, toastFirst);
+        Shell shell;
+        QWidget *area = shell.form->MainRect;
+        int clicks = 0;
+        const auto buttonOn = [&](QWidget *page) {
+            auto *button = new QPushButton(QStringLiteral("Again"), page);
+            button->setGeometry(page->rect());
+            button->show();
+            connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        };
+        const auto tapBesideToast = [&] {
+            const QPoint inArea(area->width() / 2, shell.form->ToastRect->geometry().bottom() + 60);
+            QTest::mouseClick(shell.form->windowHandle(), Qt::LeftButton, {}, area->mapTo(shell.form.get(), inArea));
+            QCoreApplication::processEvents();
+        };
+        TPageFrame *leaving = shell.form->FrameOf(currentpage);
+        QVERIFY(leaving);
+        buttonOn(leaving);
+        if (toastFirst)
+            shell.form->Toast(QStringLiteral("Done"), 0); // stays: no clock in the test
+        shell.form->ShowPage(QStringLiteral("W2"), true, currentpage);
+        if (!toastFirst)
+            shell.form->Toast(QStringLiteral("Done"), 0); // stays: no clock in the test
+        QVERIFY(shell.form->FloatAnimation1->running());
+        tapBesideToast();
+        QCOMPARE(clicks, 0);
+        QVERIFY(shell.form->ToastRect->isVisible());
+
+        shell.settle();
+        buttonOn(shell.form->FrameOf(currentpage));
+        tapBesideToast();
+        QCOMPARE(clicks, 1);
+        QVERIFY(shell.form->ToastRect->isVisible());
     }
 
     void timedToastFadesOut()

@@ -151,6 +151,7 @@ private:
     void FinishtimerTimer();
     void FloatAnimation1Finish();
     void FloatAnimation2Finish();
+    void holdTapsWhileSliding();
     void HideFrameToLeft(TPageFrame *aframe);
     void HideFrameToRight(TPageFrame *aframe);
     void ShowFrameFromRight(TPageFrame *aframe);

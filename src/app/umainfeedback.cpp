@@ -39,7 +39,8 @@ void TForm1::buildFeedback()
     DimRect = new TRoundRect(MainRect);
     DimRect->setObjectName("DimRect");
     DimRect->setFill(QColor(255, 255, 255, 77)); // white at opacity 0.3
-    // Only dims: a tap beside the toast reaches the page under it, and the toast goes its way.
+    // Only dims: a tap beside the toast reaches the page under it, and the toast goes its way;
+    // while pages slide it holds such taps (holdTapsWhileSliding).
     DimRect->setHitTest(false);
     DimRect->hide();
     ToastRect = new TRoundRect(MainRect);
@@ -123,6 +124,7 @@ void TForm1::Toast(const QString &s, int tijdsec)
     const int margin = 10; // label padding inside the border
     const int labelH = ToastLabel->heightForWidth(w - 2 * margin - 5);
     const int h = std::max(kToastMinHeight, labelH + scaled(10));
+    holdTapsWhileSliding();
     ToastRect->setGeometry((area.width() - w) / 2, area.height() / 3 - h / 2, w, h);
     ToastLabel->setGeometry(margin, 0, w - 2 * margin - 5, h - 5);
     ToastDimTimer->stop();
@@ -137,6 +139,11 @@ void TForm1::Toast(const QString &s, int tijdsec)
 }
 
 void TForm1::HideToast() { ToastDimTimer->start(); }
+
+// A page on its way out, or one still arriving, must not take a tap: the leaving page may just
+// have said "Done" and would run its action again. The dimming layer takes such taps for as
+// long as a slide runs, and lets them through again when it has ended.
+void TForm1::holdTapsWhileSliding() { DimRect->setHitTest(FloatAnimation1->running() || FloatAnimation2->running()); }
 
 void TForm1::ToastTimerTimer()
 {

@@ -460,6 +460,7 @@ void TForm1::ShowPage(QString NEWstatus, bool toleft, const QString &returnpage)
         ShowFrameFromLeft(frame);
     currentpage = NEWstatus;
     ShowHideBackAndMenu();
+    holdTapsWhileSliding();
 }
 
 void TForm1::HideFrameToLeft(TPageFrame *aframe)
@@ -512,6 +513,7 @@ void TForm1::FloatAnimation1Finish()
         if (moved != FrameOf(currentpage))
             moved->hide();
     pagebusy = false;
+    holdTapsWhileSliding();
 }
 
 void TForm1::FloatAnimation2Finish()
@@ -526,6 +528,7 @@ void TForm1::FloatAnimation2Finish()
         if (overlay && overlay->isVisible())
             overlay->raise();
     pagebusy = false;
+    holdTapsWhileSliding();
     Finishtimer->start();
 }
 

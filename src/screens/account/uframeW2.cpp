@@ -67,8 +67,11 @@ QImage LoadPicture(const QString &name, QString *why)
     QImageReader reader(datadir + name);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.width() > kMaxDecodedSide || size.height() > kMaxDecodedSide)
-        reader.setScaledSize(size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio));
+    if (size.width() > kMaxDecodedSide || size.height() > kMaxDecodedSide) {
+        // A long thin strip keeps at least one row or column: a side rounded to none reads nothing.
+        const QSize scaled = size.scaled(kMaxDecodedSide, kMaxDecodedSide, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) {
         *why = name + QStringLiteral(": ") + reader.errorString();
@@ -191,7 +194,10 @@ void TFrameW2::place(QRectF picture)
     picture.moveTop(ClampAlong(picture.top(), picture.height(), page.height()));
     m_picture = picture;
     m_page = page;
-    Image1->setGeometry(picture.toRect());
+    // A strip thinner than a pixel of the page still takes one, or the page would show nothing.
+    QRect shown = picture.toRect();
+    shown.setSize(shown.size().expandedTo(QSize(1, 1)));
+    Image1->setGeometry(shown);
     const bool movable = picture.width() > page.width() + 0.5 || picture.height() > page.height() + 0.5;
     if (!m_mouseDrag)
         setCursor(movable ? Qt::OpenHandCursor : Qt::ArrowCursor);
