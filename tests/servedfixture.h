@@ -100,6 +100,15 @@ struct ServedShell {
         return true;
     }
 
+    // The same, then the window at `size` (a phone, a desktop).
+    [[nodiscard]] bool start(QSize size)
+    {
+        if (!start())
+            return false;
+        shell->form->resize(size);
+        return true;
+    }
+
     // Ends everything in the reverse order of start().
     void stop()
     {

@@ -479,9 +479,8 @@ void TstFrameD::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         for (const char *language : {"EN", "NL"}) {
             shelltest::ServedShell served;
-            QVERIFY2(served.start(), qPrintable(served.error));
+            QVERIFY2(served.start(size), qPrintable(served.error));
             Shell &shell = *served.shell;
-            shell.form->resize(size);
             QFile file(testsupport::sourcePath(QStringLiteral("data/lan_%1.txt").arg(QLatin1String(language))));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(ParseLanguage(QString::fromUtf8(file.readAll()), false));

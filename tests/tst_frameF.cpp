@@ -297,9 +297,8 @@ void TstFrameF::cityFieldShowsWholeWithItsSuggestions()
     QFETCH(QSize, size);
     QFETCH(bool, fromBottom);
     shelltest::ServedShell served;
-    QVERIFY2(served.start(), qPrintable(served.error));
+    QVERIFY2(served.start(size), qPrintable(served.error));
     Shell &shell = *served.shell;
-    shell.form->resize(size);
     QVERIFY(logIn(shell, "bakker@example.org", "bakker-demo2"));
     QVERIFY(openEditorOnPaidAd(served));
     auto *page = shell.find<TFrameF>("TFrameF");

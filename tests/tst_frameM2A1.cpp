@@ -300,9 +300,8 @@ void TstFrameM2A1::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         // Against the local server: the editor asks it for the stored picture of each target.
         shelltest::ServedShell served;
-        QVERIFY2(served.start(), qPrintable(served.error));
+        QVERIFY2(served.start(size), qPrintable(served.error));
         Shell &shell = *served.shell;
-        shell.form->resize(size);
         QVERIFY(testsupport::loadUiTexts());
         shell.form->SetLan();
         const QString source = shell.dir.filePath(QStringLiteral("source.png"));

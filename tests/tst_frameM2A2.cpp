@@ -144,9 +144,8 @@ void TstFrameM2A2::screenshots()
         for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
             // Against the local server, as the editor is used: it asks for the stored photo.
             shelltest::ServedShell served;
-            QVERIFY2(served.start(), qPrintable(served.error));
+            QVERIFY2(served.start(size), qPrintable(served.error));
             Shell &shell = *served.shell;
-            shell.form->resize(size);
             QVERIFY(shelltest::loadLanguageFile(language));
             shell.form->SetLan();
             const QString source = shell.dir.filePath(QStringLiteral("photo.png"));

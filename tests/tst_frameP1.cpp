@@ -530,9 +530,8 @@ void TstFrameP1::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
             shelltest::ServedShell served;
-            QVERIFY2(served.start(), qPrintable(served.error));
+            QVERIFY2(served.start(size), qPrintable(served.error));
             Shell &shell = *served.shell;
-            shell.form->resize(size);
             QVERIFY(shelltest::loadLanguageFile(language));
             QVERIFY(logIn(shell, QStringLiteral("bakker@example.org"), QStringLiteral("bakker-demo2")));
             shell.form->SetLan();

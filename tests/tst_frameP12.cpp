@@ -491,9 +491,8 @@ void TstFrameP12::screenshots()
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)})
         for (const QString &language : {QStringLiteral("EN"), QStringLiteral("NL")}) {
             shelltest::ServedShell served;
-            QVERIFY2(served.start(), qPrintable(served.error));
+            QVERIFY2(served.start(size), qPrintable(served.error));
             Shell &shell = *served.shell;
-            shell.form->resize(size);
             QVERIFY(shelltest::loadLanguageFile(language));
             const auto shot = [&](const QString &name) {
                 shell.runEventLoop(900);

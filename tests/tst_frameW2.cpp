@@ -491,9 +491,8 @@ void TstFrameW2::screenshots()
         QSKIP("ORMSVALE_SHOT_DIR names no folder");
     for (const QSize size : {QSize(360, 640), QSize(1280, 800)}) {
         shelltest::ServedShell served;
-        QVERIFY2(served.start(), qPrintable(served.error));
+        QVERIFY2(served.start(size), qPrintable(served.error));
         Shell &shell = *served.shell;
-        shell.form->resize(size);
         const auto shot = [&](const QString &name) {
             shell.runEventLoop(300);
             shell.form->grab().save(

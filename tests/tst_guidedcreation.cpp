@@ -520,9 +520,8 @@ void TstGuidedCreation::screenshots()
         for (const char *language : {"EN", "NL"}) {
             // Against the local server, so the pages that ask it something show its answers.
             shelltest::ServedShell served;
-            QVERIFY2(served.start(), qPrintable(served.error));
+            QVERIFY2(served.start(size), qPrintable(served.error));
             Shell &shell = *served.shell;
-            shell.form->resize(size);
             QVERIFY(testsupport::loadUiTexts(QLatin1String(language)));
             freshAd();
             edititem.title = QStringLiteral("Bakkerij De Bruijn");

@@ -124,7 +124,6 @@ void TForm1::Toast(const QString &s, int tijdsec)
     const int margin = 10; // label padding inside the border
     const int labelH = ToastLabel->heightForWidth(w - 2 * margin - 5);
     const int h = std::max(kToastMinHeight, labelH + scaled(10));
-    holdTapsWhileSliding();
     ToastRect->setGeometry((area.width() - w) / 2, area.height() / 3 - h / 2, w, h);
     ToastLabel->setGeometry(margin, 0, w - 2 * margin - 5, h - 5);
     ToastDimTimer->stop();

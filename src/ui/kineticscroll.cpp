@@ -15,14 +15,21 @@ namespace ui {
 
 namespace {
 
+const QString kScrollAnimationName = QStringLiteral("ScrollToAnimation");
+
+// The area's animated scroll, when it has had one.
+QPropertyAnimation *FoundScrollAnimation(QAbstractScrollArea *area)
+{
+    return area->findChild<QPropertyAnimation *>(kScrollAnimationName, Qt::FindDirectChildrenOnly);
+}
+
 // The one animated scroll of an area: a child of the area, made on first use.
 QPropertyAnimation *ScrollAnimation(QAbstractScrollArea *area)
 {
-    static const QString kName = QStringLiteral("ScrollToAnimation");
-    auto *animation = area->findChild<QPropertyAnimation *>(kName, Qt::FindDirectChildrenOnly);
+    auto *animation = FoundScrollAnimation(area);
     if (!animation) {
         animation = new QPropertyAnimation(area->verticalScrollBar(), "value", area);
-        animation->setObjectName(kName);
+        animation->setObjectName(kScrollAnimationName);
         animation->setDuration(600);
         animation->setEasingCurve(QEasingCurve::OutCubic);
     }
@@ -33,8 +40,7 @@ QPropertyAnimation *ScrollAnimation(QAbstractScrollArea *area)
 int StopScroll(QAbstractScrollArea *area)
 {
     QScrollBar *bar = area->verticalScrollBar();
-    auto *animation =
-        area->findChild<QPropertyAnimation *>(QStringLiteral("ScrollToAnimation"), Qt::FindDirectChildrenOnly);
+    auto *animation = FoundScrollAnimation(area);
     if (!animation || animation->state() != QAbstractAnimation::Running)
         return bar->value();
     animation->stop();

@@ -608,9 +608,7 @@ void TframeA::SetLan()
 void TframeA::PreShowData()
 {
     resultlistmode = 1;
-    ListBox1->clear();
-    wordlist.clear();
-    forgetWordListFailure();
+    clearSuggestions();
     sEdit->clear();
     // Reply markers of a channel left waiting must not block this screen's lookups.
     udpbusy.store(false, std::memory_order_release);
@@ -671,9 +669,7 @@ void TframeA::sEditTyping()
     keyword.clear();
     const QString t = typedText();
     if (t.isEmpty()) {
-        ListBox1->clear();
-        wordlist.clear();
-        forgetWordListFailure();
+        clearSuggestions();
         ListBox1->hide();
     } else {
         ListBox1->show();
@@ -741,9 +737,7 @@ void TframeA::processWordList(const QString &reply)
 
 void TframeA::ParseJsonList2(const QString &reply)
 {
-    ListBox1->clear();
-    wordlist.clear();
-    forgetWordListFailure();
+    clearSuggestions();
     const QString trimmed = reply.trimmed();
     if (trimmed.isEmpty() || trimmed == QLatin1String("false") || trimmed == QLatin1String("[]")) {
         auto *none = new QListWidgetItem(lan(433), ListBox1);
@@ -797,6 +791,14 @@ void TframeA::WordListFailed()
     // The typed text stays; its suggestions come as soon as the server answers again.
     serverreach::RetryWhenAnswering(
         this, [this] { return m_wordListFailed && isVisible() && ListBox1->isVisible(); }, [this] { retryWordList(); });
+}
+
+// The suggestions shown, the words behind them and a failure waiting for the server, all gone.
+void TframeA::clearSuggestions()
+{
+    ListBox1->clear();
+    wordlist.clear();
+    forgetWordListFailure();
 }
 
 void TframeA::forgetWordListFailure()

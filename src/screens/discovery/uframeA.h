@@ -157,6 +157,7 @@ private:
     double scale() const;
 
     void retryWordList();
+    void clearSuggestions();
     void forgetWordListFailure();
 
     QString m_askedFor; // the text of the last suggestion request sent
